@@ -1,0 +1,70 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+  const char* b = s.data();
+  const char* e = b + s.size();
+  auto [p, ec] = std::from_chars(b, e, out);
+  return ec == std::errc() && p == e && !s.empty();
+}
+}  // namespace
+
+std::string usage() {
+  return "usage: game [--fullscreen] [--handheld] [--data-dir DIR] [--scene NAME]\n"
+         "       game --headless [--frames N] [--input FILE] [--scene NAME] [--data-dir DIR]\n"
+         "            [--seed S] [--screenshot FILE] [--handheld]\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--handheld") o.handheld = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--frames") {
+      if (!value(v)) return r;
+      if (!parseNumber(v, o.frames) || o.frames < 0) {
+        r.error = "--frames takes a whole number of frames, not '" + v + "'";
+        return r;
+      }
+    } else if (a == "--seed") {
+      std::uint64_t s = 0;
+      if (!value(v)) return r;
+      if (!parseNumber(v, s)) {
+        r.error = "--seed takes a non-negative whole number, not '" + v + "'";
+        return r;
+      }
+      o.seed = s;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return r;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return r;
+    } else if (a == "--input") {
+      if (!value(o.input)) return r;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return r;
+    } else {
+      r.error = "unknown option '" + a + "'";
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace app

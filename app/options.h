@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  int frames = 600;  // headless runs
+  std::optional<std::uint64_t> seed;
+  std::string dataDir;
+  std::string scene;
+  std::string input;
+  std::string screenshot;
+  bool handheld = false;
+  bool fullscreen = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was good
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app

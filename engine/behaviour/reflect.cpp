@@ -1,0 +1,52 @@
+#include "engine/behaviour/reflect.h"
+
+namespace eng {
+
+std::string jsonKindName(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    default: return "an unsupported value";
+  }
+}
+
+std::string readFloats(const Json& j, float* out, int n, int required, const char* names) {
+  if (j.is_array()) {
+    if (static_cast<int>(j.size()) < required || static_cast<int>(j.size()) > n)
+      return "expected " + std::to_string(required) + " to " + std::to_string(n) + " numbers";
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) return "expected numbers in the list";
+      out[i] = j[i].get<float>();
+    }
+    return {};
+  }
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      int idx = -1;
+      for (int i = 0; i < n; ++i)
+        if (k.size() == 1 && k[0] == names[i]) idx = i;
+      if (idx < 0) return "unknown member '" + k + "'";
+      if (!it->is_number()) return "member '" + k + "' is not a number";
+      out[idx] = it->get<float>();
+    }
+    return {};
+  }
+  return "expected a list of numbers, found " + jsonKindName(j);
+}
+
+std::string readField(Component& c, const std::string& field, const Json& value, LoadContext& ctx) {
+  const FieldInfo* f = c.type().findField(field);
+  if (!f) return "unknown field '" + field + "' of " + c.type().name;
+  std::string err = f->read(c, value, ctx);
+  if (!err.empty()) return "field '" + field + "' of " + c.type().name + ": " + err;
+  return {};
+}
+
+}  // namespace eng

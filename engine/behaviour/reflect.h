@@ -1,0 +1,300 @@
+#pragma once
+// The declaration side of reflection, used in a component's source file:
+//
+//   ENG_REFLECT(Door) {
+//     r.field("destino", &Door::destino);       // scene data may set it
+//     r.method("interacao", &Door::interacao);  // callable by name (a routine is started)
+//     r.startPriority(-10);                     // starts before priority 0
+//   }
+//
+// Field kinds: bool, int, float, double, string, enums (as integers), Vec2, Vec3,
+// Color, Ref<GameObject>, Ref<Transform>, Ref<SomeComponent>, template references
+// (see engine/scene), std::vector and std::array of these, and any type with a
+// FieldCodec specialization.
+#include <array>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/behaviour/behaviour.h"
+#include "engine/behaviour/type_info.h"
+#include "engine/log/log.h"
+#include "engine/object/game_object.h"
+
+namespace eng {
+
+// Reads a field's value from scene data (returning an error text, or "") and writes it back.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+std::string jsonKindName(const Json& j);
+
+template <>
+struct FieldCodec<bool> {
+  static std::string read(const Json& j, bool& v, LoadContext&) {
+    if (!j.is_boolean()) return "expected a boolean, found " + jsonKindName(j);
+    v = j.get<bool>();
+    return {};
+  }
+  static Json write(const bool& v) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static std::string read(const Json& j, T& v, LoadContext&) {
+    if (j.is_number_integer()) {
+      v = j.get<T>();
+      return {};
+    }
+    if (j.is_number_float()) {
+      double d = j.get<double>();
+      if (d == static_cast<double>(static_cast<long long>(d))) {
+        v = static_cast<T>(d);
+        return {};
+      }
+    }
+    return "expected an integer, found " + jsonKindName(j);
+  }
+  static Json write(const T& v) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static std::string read(const Json& j, T& v, LoadContext&) {
+    if (!j.is_number_integer()) return "expected an integer (enum), found " + jsonKindName(j);
+    v = static_cast<T>(j.get<long long>());
+    return {};
+  }
+  static Json write(const T& v) { return static_cast<long long>(v); }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static std::string read(const Json& j, T& v, LoadContext&) {
+    if (!j.is_number()) return "expected a number, found " + jsonKindName(j);
+    v = j.get<T>();
+    return {};
+  }
+  static Json write(const T& v) { return v; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static std::string read(const Json& j, std::string& v, LoadContext&) {
+    if (!j.is_string()) return "expected a string, found " + jsonKindName(j);
+    v = j.get<std::string>();
+    return {};
+  }
+  static Json write(const std::string& v) { return v; }
+};
+
+// Vectors and colours: [x, y(, z)] / [r, g, b(, a)] or objects with those members.
+std::string readFloats(const Json& j, float* out, int n, int required, const char* names);
+
+template <>
+struct FieldCodec<Vec2> {
+  static std::string read(const Json& j, Vec2& v, LoadContext&) { return readFloats(j, &v.x, 2, 2, "xy"); }
+  static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldCodec<Vec3> {
+  static std::string read(const Json& j, Vec3& v, LoadContext&) { return readFloats(j, &v.x, 3, 2, "xyz"); }
+  static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct FieldCodec<Color> {
+  static std::string read(const Json& j, Color& v, LoadContext&) {
+    float c[4] = {1, 1, 1, 1};
+    std::string err = readFloats(j, c, 4, 3, "rgba");
+    if (err.empty()) v = {c[0], c[1], c[2], c[3]};
+    return err;
+  }
+  static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+// References to objects, transforms and components: the object's path in the scene
+// (a string), or null for none. A component reference takes the first component of
+// the field's type on that object.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<GameObject, T> ||
+                                           std::is_base_of_v<Transform, T> ||
+                                           std::is_base_of_v<Component, T>>> {
+  static std::string read(const Json& j, Ref<T>& v, LoadContext& ctx) {
+    if (j.is_null()) {
+      v.reset();
+      return {};
+    }
+    if (!j.is_string()) return "expected an object path or null, found " + jsonKindName(j);
+    std::string path = j.get<std::string>();
+    Ref<T>* field = &v;
+    ctx.fixups.push_back([field, path](RefResolver& r) -> std::string {
+      GameObject* go = r.findObject(path);
+      if (!go) return "no object at path '" + path + "'";
+      if constexpr (std::is_base_of_v<GameObject, T>) {
+        *field = go;
+      } else if constexpr (std::is_base_of_v<Transform, T>) {
+        *field = &go->transform();
+      } else {
+        T* c = go->getComponent<T>();
+        if (!c) return "object '" + path + "' has no " + T::staticType().name;
+        *field = c;
+      }
+      return {};
+    });
+    return {};
+  }
+  static Json write(const Ref<T>& v) {
+    if (!v) return nullptr;
+    if constexpr (std::is_base_of_v<GameObject, T>) return v->name;
+    else return v->gameObject().name;
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static std::string read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
+    if (!j.is_array()) return "expected a list, found " + jsonKindName(j);
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      std::string err = FieldCodec<T>::read(j[i], v[i], ctx);
+      if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+    }
+    return {};
+  }
+  static Json write(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (const auto& e : v) a.push_back(FieldCodec<T>::write(e));
+    return a;
+  }
+};
+
+// std::vector<bool> has no element references; read it through a plain buffer.
+template <>
+struct FieldCodec<std::vector<bool>> {
+  static std::string read(const Json& j, std::vector<bool>& v, LoadContext&) {
+    if (!j.is_array()) return "expected a list, found " + jsonKindName(j);
+    v.clear();
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_boolean()) return "[" + std::to_string(i) + "]: expected a boolean";
+      v.push_back(j[i].get<bool>());
+    }
+    return {};
+  }
+  static Json write(const std::vector<bool>& v) {
+    Json a = Json::array();
+    for (bool b : v) a.push_back(b);
+    return a;
+  }
+};
+
+template <class T, size_t N>
+struct FieldCodec<std::array<T, N>> {
+  static std::string read(const Json& j, std::array<T, N>& v, LoadContext& ctx) {
+    if (!j.is_array()) return "expected a list, found " + jsonKindName(j);
+    if (j.size() > N) return "expected at most " + std::to_string(N) + " entries, found " + std::to_string(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      std::string err = FieldCodec<T>::read(j[i], v[i], ctx);
+      if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+    }
+    return {};
+  }
+  static Json write(const std::array<T, N>& v) {
+    Json a = Json::array();
+    for (const auto& e : v) a.push_back(FieldCodec<T>::write(e));
+    return a;
+  }
+};
+
+namespace reflect_detail {
+template <class A>
+A argOrDefault(const std::any* arg, const std::string& method) {
+  using D = std::decay_t<A>;
+  if (!arg) return D{};
+  if (const D* v = std::any_cast<D>(arg)) return *v;
+  // Numbers pass between int and float, as messages from scene data may.
+  if constexpr (std::is_arithmetic_v<D>) {
+    if (const int* i = std::any_cast<int>(arg)) return static_cast<D>(*i);
+    if (const float* f = std::any_cast<float>(arg)) return static_cast<D>(*f);
+    if (const double* d = std::any_cast<double>(arg)) return static_cast<D>(*d);
+  }
+  logError("message '", method, "' received an argument of the wrong type");
+  return D{};
+}
+}  // namespace reflect_detail
+
+template <class T>
+class Reflector {
+ public:
+  static const TypeInfo& build(const char* name) {
+    auto* t = new TypeInfo();  // lives for the whole run, like the type itself
+    t->name = name;
+    if constexpr (!std::is_abstract_v<T>) t->create = [] { return std::unique_ptr<Component>(new T()); };
+    Reflector<T> r(*t);
+    T::reflect(r);
+    return *t;
+  }
+
+  template <class C, class F>
+  Reflector& field(std::string name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo f;
+    f.name = std::move(name);
+    f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
+      return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx);
+    };
+    f.write = [member](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*member); };
+    type_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A method taking nothing or one argument; returning Routine makes it a routine.
+  template <class C, class R>
+  Reflector& method(std::string name, R (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    MethodInfo m;
+    m.name = std::move(name);
+    if constexpr (std::is_same_v<R, Routine>) {
+      m.isRoutine = true;
+      m.make = [fn](Component& c, const std::any*) { return (static_cast<T&>(c).*fn)(); };
+    } else {
+      m.call = [fn](Component& c, const std::any*) { (static_cast<T&>(c).*fn)(); };
+    }
+    type_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+  template <class C, class R, class A>
+  Reflector& method(std::string name, R (C::*fn)(A)) {
+    static_assert(std::is_base_of_v<C, T>);
+    MethodInfo m;
+    m.name = std::move(name);
+    std::string n = m.name;
+    if constexpr (std::is_same_v<R, Routine>) {
+      m.isRoutine = true;
+      m.make = [fn, n](Component& c, const std::any* a) {
+        return (static_cast<T&>(c).*fn)(reflect_detail::argOrDefault<A>(a, n));
+      };
+    } else {
+      m.call = [fn, n](Component& c, const std::any* a) {
+        (static_cast<T&>(c).*fn)(reflect_detail::argOrDefault<A>(a, n));
+      };
+    }
+    type_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+  Reflector& startPriority(int p) {
+    type_.startPriority = p;
+    return *this;
+  }
+
+ private:
+  explicit Reflector(TypeInfo& t) : type_(t) {}
+  TypeInfo& type_;
+};
+
+// Reads one field of a component from scene data: an unknown field is an error.
+std::string readField(Component& c, const std::string& field, const Json& value, LoadContext& ctx);
+
+}  // namespace eng

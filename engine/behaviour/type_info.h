@@ -1,0 +1,111 @@
+#pragma once
+// What a component type declares about itself: its scene-settable fields, its methods
+// callable by name and its routines startable by name. Nothing else is reflected.
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+using Json = nlohmann::json;
+
+class Component;
+class GameObject;
+class Routine;
+class Prefab;
+template <class T>
+class Reflector;
+
+// Resolves the references that scene data writes as paths and names.
+class RefResolver {
+ public:
+  virtual ~RefResolver() = default;
+  // An object by its path in the scene being loaded ("Root/Child"), or none.
+  virtual GameObject* findObject(const std::string& path) = 0;
+  // A template by name, or none.
+  virtual Prefab* findTemplate(const std::string& name) {
+    (void)name;
+    return nullptr;
+  }
+};
+
+// Collects what reading one scene file needs to finish once every object exists.
+struct LoadContext {
+  RefResolver* resolver = nullptr;
+  // Each fix-up returns an error text, or an empty string when it succeeded.
+  std::vector<std::function<std::string(RefResolver&)>> fixups;
+};
+
+struct FieldInfo {
+  std::string name;
+  // Returns an error text, or an empty string.
+  std::function<std::string(Component&, const Json&, LoadContext&)> read;
+  std::function<Json(const Component&)> write;
+};
+
+struct MethodInfo {
+  std::string name;
+  bool isRoutine = false;
+  // Plain methods: called with the message's argument (may be empty).
+  std::function<void(Component&, const std::any*)> call;
+  // Routines: creates the routine, which the caller then starts.
+  std::function<Routine(Component&, const std::any*)> make;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  // Lower starts first among the components that start in the same pass.
+  int startPriority = 0;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+
+  const FieldInfo* findField(std::string_view n) const;
+  const MethodInfo* findMethod(std::string_view n) const;
+};
+
+// Maps type names to their declarations.
+class TypeRegistry {
+ public:
+  static void add(const TypeInfo& type);
+  static const TypeInfo* find(std::string_view name);
+  static std::vector<const TypeInfo*> all();
+};
+
+struct TypeRegistrar {
+  explicit TypeRegistrar(const TypeInfo& (*get)()) { TypeRegistry::add(get()); }
+};
+
+}  // namespace eng
+
+// Inside a component class: declares its type information.
+#define ENG_TYPE(Class)                                                  \
+ public:                                                                 \
+  static const ::eng::TypeInfo& staticType();                            \
+  const ::eng::TypeInfo& type() const override { return staticType(); } \
+                                                                         \
+ private:                                                                \
+  friend class ::eng::Reflector<Class>;                                  \
+  static void reflect(::eng::Reflector<Class>& r);                       \
+                                                                         \
+ public:
+
+#define ENG_CONCAT_INNER(a, b) a##b
+#define ENG_CONCAT(a, b) ENG_CONCAT_INNER(a, b)
+
+// In the component's source file, followed by the body that declares its members:
+//   ENG_REFLECT(Door) { r.field("open", &Door::open); r.method("interacao", &Door::interacao); }
+#define ENG_REFLECT_NAMED(Class, Name)                                             \
+  const ::eng::TypeInfo& Class::staticType() {                                     \
+    static const ::eng::TypeInfo& t = ::eng::Reflector<Class>::build(Name);        \
+    return t;                                                                      \
+  }                                                                                \
+  static const ::eng::TypeRegistrar ENG_CONCAT(engTypeRegistrar_, __LINE__)(&Class::staticType); \
+  void Class::reflect(::eng::Reflector<Class>& r)
+
+#define ENG_REFLECT(Class) ENG_REFLECT_NAMED(Class, #Class)

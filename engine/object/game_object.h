@@ -1,0 +1,203 @@
+#pragma once
+#include <any>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object/component.h"
+#include "engine/object/math.h"
+#include "engine/object/object.h"
+
+namespace eng {
+
+class GameObject;
+
+// Position, rotation and scale of an object, relative to its parent.
+class Transform : public Object {
+ public:
+  GameObject& gameObject() const { return *object_; }
+
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p);
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s);
+  // Product of the scales from the root down to this transform.
+  Vec3 lossyScale() const;
+  Quat rotation() const;
+  void setRotation(Quat q);
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 d) { setRotation(Quat::euler(d)); }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 d) { setLocalRotation(Quat::euler(d)); }
+
+  // Moves by d in the object's own rotated frame (or in world axes).
+  void translate(Vec3 d, bool worldSpace = false);
+  void rotate(Vec3 eulerDegrees);
+  Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+  Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+  Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+
+  Transform* parent() const;
+  void setParent(Transform* p, bool keepWorldPosition = true);
+  int childCount() const;
+  Transform* child(int index) const;
+  Transform* find(std::string_view name) const;  // direct child by name
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  void changed();
+  GameObject* object_ = nullptr;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+};
+
+enum class SendMode { Optional, Required };
+
+class GameObject : public Object {
+ public:
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+
+  Runtime& runtime() const { return *runtime_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  int layer() const { return layer_; }
+  void setLayer(int layer);  // 0..31
+  bool compareTag(std::string_view t) const { return tag == t; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void setActive(bool active);
+  bool isBeingDestroyed() const { return destroying_; }
+
+  GameObject* parent() const { return parent_; }
+  GameObject* root();
+  const std::vector<GameObject*>& children() const { return children_; }
+  void setParent(GameObject* p, bool keepWorldPosition = true);
+  GameObject* findChild(std::string_view childName) const;  // direct child
+  // A descendant by a path of names ("a/b/c").
+  GameObject* findPath(std::string_view path) const;
+
+  // Components.
+  template <class T>
+  T* addComponent();
+  Component* addComponent(std::string_view typeName);
+  Component* addComponent(const TypeInfo& type);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  template <class T>
+  T* getComponent() const;
+  Component* getComponent(std::string_view typeName) const;
+  // On this object or its descendants, depth-first, self first.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent() const;
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> getComponents() const;
+
+  // Calls the method of that name on every component of this object (not its
+  // children) that declares it, disabled ones included; a routine is started.
+  // Returns whether any component received it. An inactive object receives nothing.
+  bool sendMessage(std::string_view method, SendMode mode = SendMode::Optional,
+                   const std::any& arg = {});
+  bool sendMessage(std::string_view method, const std::any& arg) {
+    return sendMessage(method, SendMode::Optional, arg);
+  }
+
+  unsigned long long serial() const { return serial_; }
+  // The scene this object belongs to; kept objects belong to none (-1).
+  int sceneHandle() const { return sceneHandle_; }
+  void setSceneHandle(int h) { sceneHandle_ = h; }
+
+ private:
+  friend class Runtime;
+  friend class Transform;
+  friend class Component;
+  GameObject(Runtime& rt, std::string n);
+  void refreshActive();  // after a change of active state up the hierarchy
+  void collectSubtree(std::vector<GameObject*>& out);
+  void notifyTransformChanged();
+  template <class T>
+  void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
+
+  Runtime* runtime_;
+  Transform transform_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroying_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  unsigned long long serial_ = 0;
+  int sceneHandle_ = 0;
+};
+
+template <class T>
+T* GameObject::addComponent() {
+  return static_cast<T*>(addComponent(T::staticType()));
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+  for (const auto& c : components_)
+    if (!c->destroyed_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+  std::vector<T*> v;
+  for (const auto& c : components_)
+    if (!c->destroyed_)
+      if (auto* t = dynamic_cast<T*>(c.get())) v.push_back(t);
+  return v;
+}
+
+template <class T>
+void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  for (const auto& c : components_)
+    if (!c->destroyed_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (GameObject* ch : children_) ch->collectInChildren(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+  if (includeInactive || activeInHierarchy())
+    if (T* t = getComponent<T>()) return t;
+  for (GameObject* ch : children_)
+    if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+  for (const GameObject* g = this; g; g = g->parent_)
+    if (T* t = g->getComponent<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> v;
+  collectInChildren(v, includeInactive);
+  return v;
+}
+
+}  // namespace eng

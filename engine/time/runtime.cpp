@@ -1,0 +1,309 @@
+#include "engine/time/runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/log/log.h"
+#include "engine/time/statics.h"
+#include "engine/time/time.h"
+
+namespace eng {
+
+using routine_detail::Pass;
+
+namespace {
+// Most fixed steps one frame may catch up with.
+constexpr int kMaxFixedStepsPerFrame = 20;
+}  // namespace
+
+Runtime::Runtime() {
+  if (current_) logError("a second runtime was created; the first one stays current");
+  else current_ = this;
+  Time::reset();
+  StaticReset::resetAll();
+}
+
+Runtime::~Runtime() {
+  // Everything left is removed as at the end of a frame, then the systems go.
+  for (auto& go : objects_)
+    if (!go->parent_ && !go->destroying_) removals_.push_back({go.get(), nullptr, -1e300});
+  runRemovals();
+  systems_.clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+Runtime& Runtime::current() {
+  assert(current_ && "no runtime");
+  return *current_;
+}
+
+GameObject* Runtime::createObject(std::string name, GameObject* parent) {
+  auto go = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject* raw = go.get();
+  raw->serial_ = nextSerial_++;
+  raw->sceneHandle_ = activeSceneHandle;
+  objects_.push_back(std::move(go));
+  if (parent) raw->setParent(parent, false);
+  return raw;
+}
+
+void Runtime::destroy(GameObject* go, float delay) {
+  if (!go || !go->alive() || go->destroying_) return;
+  removals_.push_back({go, nullptr, Time::timeAsDouble + std::max(delay, 0.0f)});
+}
+
+void Runtime::destroy(Component* c, float delay) {
+  if (!c || !c->alive() || c->destroyed_) return;
+  removals_.push_back({nullptr, c, Time::timeAsDouble + std::max(delay, 0.0f)});
+}
+
+GameObject* Runtime::find(std::string_view name) const {
+  for (const auto& go : objects_)
+    if (!go->destroying_ && go->name == name && go->activeInHierarchy()) return go.get();
+  return nullptr;
+}
+
+GameObject* Runtime::findWithTag(std::string_view tag) const {
+  for (const auto& go : objects_)
+    if (!go->destroying_ && go->tag == tag && go->activeInHierarchy()) return go.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Runtime::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> v;
+  for (const auto& go : objects_)
+    if (!go->destroying_ && go->tag == tag && go->activeInHierarchy()) v.push_back(go.get());
+  return v;
+}
+
+// ---- building ----
+
+Runtime::BuildScope::BuildScope(Runtime& rt) : rt_(rt) { ++rt_.buildDepth_; }
+
+Runtime::BuildScope::~BuildScope() {
+  if (--rt_.buildDepth_ > 0) return;
+  // Wake in creation order: every awake and enable before any start.
+  std::vector<GameObject*> wake;
+  wake.swap(rt_.deferredWake_);
+  std::sort(wake.begin(), wake.end(),
+            [](GameObject* a, GameObject* b) { return a->serial_ < b->serial_; });
+  wake.erase(std::unique(wake.begin(), wake.end()), wake.end());
+  for (GameObject* go : wake) {
+    if (!go->alive() || go->destroying_) continue;
+    for (size_t i = 0; i < go->components_.size(); ++i) go->components_[i]->refreshOn();
+  }
+}
+
+void Runtime::deferWake(GameObject* go) { deferredWake_.push_back(go); }
+
+void Runtime::registerComponent(Component* c) {
+  c->serial_ = nextSerial_++;
+  if (c->isBehaviour()) behaviours_.push_back(static_cast<Behaviour*>(c));
+}
+
+void Runtime::queueStart(Component* c) {
+  if (c->startQueued_) return;
+  c->startQueued_ = true;
+  startQueue_.push_back(c);
+}
+
+void Runtime::schedule(Behaviour* b) {
+  b->scheduled_ = true;
+  scheduled_.push_back(b);
+}
+
+void Runtime::flushStarts() {
+  while (!startQueue_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(startQueue_);
+    std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
+      int pa = a->type().startPriority, pb = b->type().startPriority;
+      return pa != pb ? pa < pb : a->serial_ < b->serial_;
+    });
+    for (Component* c : batch) {
+      c->startQueued_ = false;
+      if (c->destroyed_ || c->started_ || !c->on_) continue;  // re-queued when switched on
+      c->started_ = true;
+      c->start();
+    }
+  }
+}
+
+// ---- the frame ----
+
+void Runtime::tickScheduled(Pass pass) {
+  const size_t n = scheduled_.size();
+  bool anyIdle = false;
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = scheduled_[i];
+    if (!b || b->destroyed_) continue;
+    if (!b->tickRoutines(pass)) anyIdle = true;
+  }
+  if (anyIdle) {
+    std::erase_if(scheduled_, [](Behaviour* b) {
+      if (b->destroyed_) return false;  // purged with the removals
+      if (b->routines_.empty() && b->invokes_.empty()) {
+        b->scheduled_ = false;
+        return true;
+      }
+      return false;
+    });
+  }
+}
+
+void Runtime::step(float realDt) {
+  ++Time::frameCount;
+  const float dt = std::min(std::max(realDt, 0.0f), Time::maximumDeltaTime);
+  Time::unscaledDeltaTime = realDt;
+  Time::realtimeAsDouble += realDt;
+  Time::realtimeSinceStartup = static_cast<float>(Time::realtimeAsDouble);
+  Time::unscaledTime = Time::realtimeSinceStartup;
+  const float scaled = dt * Time::timeScale;
+  Time::deltaTime = scaled;
+  Time::timeAsDouble += scaled;
+  Time::time = static_cast<float>(Time::timeAsDouble);
+
+  // 1. input
+  for (auto& [t, s] : systems_) s->input();
+  // 2. starts
+  flushStarts();
+  // 3. fixed steps
+  accumulator_ += scaled;
+  int steps = 0;
+  while (Time::fixedDeltaTime > 0 && accumulator_ + 1e-9 >= Time::fixedDeltaTime &&
+         steps < kMaxFixedStepsPerFrame) {
+    accumulator_ -= Time::fixedDeltaTime;
+    ++steps;
+    Time::fixedTime += Time::fixedDeltaTime;
+    Time::inFixedStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    flushStarts();
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b->on_ && b->started_ && !b->destroyed_) b->fixedUpdate();
+    }
+    for (auto& [t, s] : systems_) s->fixedStep(Time::fixedDeltaTime);
+    tickScheduled(Pass::Fixed);
+    Time::inFixedStep = false;
+    Time::deltaTime = scaled;
+  }
+  if (steps == kMaxFixedStepsPerFrame) accumulator_ = 0;
+  // 4. update
+  flushStarts();
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->on_ && b->started_ && !b->destroyed_) b->update();
+  }
+  // 5. routines and delayed calls
+  tickScheduled(Pass::Frame);
+  // 6. animators
+  for (auto& [t, s] : systems_) s->animate();
+  // 7. late update
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->on_ && b->started_ && !b->destroyed_) b->lateUpdate();
+  }
+  // 8. removals, then scene changes
+  runRemovals();
+  for (auto& [t, s] : systems_) s->endOfFrame();
+  // 9. render
+  for (auto& [t, s] : systems_) s->render();
+}
+
+void Runtime::stepFrames(int frames, float realDt) {
+  for (int i = 0; i < frames; ++i) step(realDt);
+}
+
+// ---- removal ----
+
+void Runtime::runRemovals() {
+  // Removals may remove more (onDestroy of one object removing another).
+  for (int round = 0; round < 8 && !removals_.empty(); ++round) {
+    std::vector<PendingRemoval> due;
+    std::vector<PendingRemoval> later;
+    for (auto& r : removals_) (r.due <= Time::timeAsDouble + 1e-9 ? due : later).push_back(r);
+    removals_ = std::move(later);
+    if (due.empty()) break;
+    for (auto& r : due) {
+      if (GameObject* go = r.object.get()) {
+        if (!go->destroying_) removeObjectNow(go);
+      } else if (Component* c = r.component.get()) {
+        if (!c->destroyed_) removeComponentNow(c);
+      }
+    }
+    purgeLists();
+  }
+}
+
+void Runtime::removeObjectNow(GameObject* go) {
+  std::vector<GameObject*> subtree;
+  go->collectSubtree(subtree);
+  for (GameObject* g : subtree) g->destroying_ = true;
+  // Disable, then destroy, every component of the subtree.
+  for (GameObject* g : subtree)
+    for (auto& c : g->components_) {
+      if (c->on_) {
+        c->on_ = false;
+        c->onDisable();
+      }
+      if (c->isBehaviour()) static_cast<Behaviour*>(c.get())->stopAllRoutines();
+    }
+  for (GameObject* g : subtree)
+    for (auto& c : g->components_) {
+      c->destroyed_ = true;
+      if (c->awoken_) c->onDestroy();
+    }
+  for (GameObject* g : subtree)
+    for (auto& [t, s] : systems_) s->objectDestroyed(*g);
+  if (go->parent_) {
+    auto& sib = go->parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), go), sib.end());
+    go->parent_ = nullptr;
+  }
+  for (GameObject* g : subtree) {
+    for (auto& c : g->components_) c->markDead();
+    g->transform_.markDead();
+    g->markDead();
+  }
+  dirtyLists_ = true;
+}
+
+void Runtime::removeComponentNow(Component* c) {
+  if (c->on_) {
+    c->on_ = false;
+    c->onDisable();
+  }
+  if (c->isBehaviour()) static_cast<Behaviour*>(c)->stopAllRoutines();
+  c->destroyed_ = true;
+  if (c->awoken_) c->onDestroy();
+  c->markDead();
+  dirtyLists_ = true;
+}
+
+void Runtime::purgeLists() {
+  if (!dirtyLists_) return;
+  dirtyLists_ = false;
+  auto dead = [](Component* c) { return c->destroyed_; };
+  std::erase_if(behaviours_, dead);
+  std::erase_if(scheduled_, dead);
+  std::erase_if(startQueue_, dead);
+  std::erase_if(deferredWake_, [](GameObject* g) { return g->destroying_; });
+  for (auto& go : objects_)
+    std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroying_; });
+}
+
+// ---- systems ----
+
+System& Runtime::addSystem(std::type_index t, std::unique_ptr<System> s) {
+  systems_.emplace_back(t, std::move(s));
+  return *systems_.back().second;
+}
+
+System* Runtime::lookupSystem(std::type_index t) const {
+  for (auto& [k, s] : systems_)
+    if (k == t) return s.get();
+  return nullptr;
+}
+
+}  // namespace eng
