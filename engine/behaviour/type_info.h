@@ -106,6 +106,6 @@ struct TypeRegistrar {
     return t;                                                                      \
   }                                                                                \
   static const ::eng::TypeRegistrar ENG_CONCAT(engTypeRegistrar_, __LINE__)(&Class::staticType); \
-  void Class::reflect(::eng::Reflector<Class>& r)
+  void Class::reflect([[maybe_unused]] ::eng::Reflector<Class>& r)
 
 #define ENG_REFLECT(Class) ENG_REFLECT_NAMED(Class, #Class)

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/test_components.h"
+
+using testing_support::EarlyStarter;
+using testing_support::journal;
+using testing_support::Recorder;
+
+namespace {
+Recorder* addRecorder(eng::GameObject* go, const std::string& label) {
+  auto* r = go->addComponent<Recorder>();
+  r->label = label;
+  return r;
+}
+}  // namespace
+
+TEST(Lifecycle, StartRunsOnceBeforeTheFirstStepAndInPriorityOrder) {
+  eng::Runtime rt;
+  journal().clear();
+  {
+    eng::Runtime::BuildScope build(rt);
+    addRecorder(rt.createObject("a"), "a");
+    rt.createObject("ctrl")->addComponent<EarlyStarter>();
+    addRecorder(rt.createObject("b"), "b");
+  }
+  // Inside a build scope nothing wakes until the scope ends; then all wake before any start.
+  const std::vector<std::string> woken = {"a.awake", "a.enable", "b.awake", "b.enable"};
+  EXPECT_EQ(journal(), woken);
+  journal().clear();
+  rt.step(0.01f);  // no fixed step in this frame
+  const std::vector<std::string> first = {"early.start", "a.start", "b.start", "a.update",
+                                          "b.update",    "a.late",  "b.late"};
+  EXPECT_EQ(journal(), first);
+  journal().clear();
+  rt.step(0.01f);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "a.start"), 0);
+}
+
+TEST(Lifecycle, DisabledOrInactiveWakesWhenFirstEnabledAndActive) {
+  eng::Runtime rt;
+  journal().clear();
+  auto* go = rt.createObject("a");
+  go->setActive(false);
+  auto* r = addRecorder(go, "a");
+  rt.step(0.01f);
+  EXPECT_TRUE(journal().empty());
+  r->setEnabled(false);
+  go->setActive(true);
+  rt.step(0.01f);
+  EXPECT_TRUE(journal().empty()) << "still disabled";
+  r->setEnabled(true);
+  rt.step(0.01f);
+  const std::vector<std::string> expected = {"a.awake", "a.enable", "a.start", "a.update", "a.late"};
+  EXPECT_EQ(journal(), expected);
+}
+
+TEST(Lifecycle, DeactivationDisablesDescendantsAndReactivationDoesNotStartAgain) {
+  eng::Runtime rt;
+  auto* parent = rt.createObject("p");
+  auto* child = rt.createObject("c", parent);
+  addRecorder(parent, "p");
+  addRecorder(child, "c");
+  rt.step(0.01f);
+  journal().clear();
+  parent->setActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  rt.step(0.01f);
+  parent->setActive(true);
+  rt.step(0.01f);
+  const std::vector<std::string> expected = {"p.disable", "c.disable", "p.enable", "c.enable",
+                                             "p.update",  "c.update",  "p.late",   "c.late"};
+  EXPECT_EQ(journal(), expected);
+}
+
+TEST(Lifecycle, RemovalTakesEffectAtTheEndOfTheFrame) {
+  eng::Runtime rt;
+  auto* go = rt.createObject("a");
+  auto* r = addRecorder(go, "a");
+  eng::Ref<Recorder> handle = r;
+  rt.step(0.01f);
+  rt.destroy(go);
+  EXPECT_TRUE(handle) << "still there until the frame ends";
+  rt.destroy(go);  // removing twice is a no-op
+  rt.step(0.01f);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(rt.find("a"), nullptr);
+}
+
+TEST(Lifecycle, DelayedRemovalCountsScaledTimeEvenWhileInactive) {
+  eng::Runtime rt;
+  auto* go = rt.createObject("a");
+  eng::Ref<eng::GameObject> h = go;
+  rt.destroy(go, 1.0f);
+  go->setActive(false);
+  eng::Time::timeScale = 0.0f;
+  rt.stepFrames(120);
+  EXPECT_TRUE(h) << "no scaled time has passed";
+  eng::Time::timeScale = 1.0f;
+  rt.stepFrames(59);
+  EXPECT_TRUE(h);
+  rt.stepFrames(2);
+  EXPECT_FALSE(h);
+}
+
+TEST(Lifecycle, SceneSearches) {
+  eng::Runtime rt;
+  auto* a = rt.createObject("player");
+  a->tag = "Player";
+  auto* hidden = rt.createObject("hidden");
+  hidden->tag = "Player";
+  hidden->addComponent<Recorder>();
+  hidden->setActive(false);
+  auto* b = rt.createObject("other");
+  auto* rec = b->addComponent<Recorder>();
+  EXPECT_EQ(rt.find("player"), a);
+  EXPECT_EQ(rt.find("hidden"), nullptr) << "inactive objects are not found by name";
+  EXPECT_EQ(rt.findWithTag("Player"), a);
+  EXPECT_EQ(rt.findObjectOfType<Recorder>(), rec) << "first active in scene order";
+  EXPECT_EQ(rt.findObjectsOfType<Recorder>(true).size(), 2u);
+  EXPECT_EQ(rt.findObjectOfType<EarlyStarter>(), nullptr);
+}
