@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "engine/input/scripted_input.h"
 
 namespace app {
 namespace {
@@ -31,13 +32,24 @@ ENG_REFLECT(DemoTicker) {
 
 int runHeadless(const Options& options) {
   eng::Runtime runtime;
+  eng::ScriptedInput script;
+  if (!options.input.empty()) {
+    std::vector<std::string> errors;
+    if (!script.loadFile(options.input, errors)) {
+      for (const auto& e : errors) std::fprintf(stderr, "game: %s: %s\n", options.input.c_str(), e.c_str());
+      return 2;
+    }
+    script.attach(eng::InputSystem::get());
+  }
   auto* root = runtime.createObject("demo");
   auto* ticker = root->addComponent<DemoTicker>();
   runtime.createObject("child", root);
   runtime.stepFrames(options.frames);
-  std::printf("frames=%lld time=%.3f objects=%lld updates=%d ticks=%d\n", eng::Time::frameCount,
+  std::printf("frames=%lld time=%.3f objects=%lld updates=%d ticks=%d", eng::Time::frameCount,
               static_cast<double>(eng::Time::time), runtime.objectCount(), ticker->updates,
               ticker->ticks);
+  if (!options.input.empty()) std::printf(" input=%zu/%zu", script.applied(), script.applied() + script.pending());
+  std::printf("\n");
   return 0;
 }
 
