@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/log/log.h"
 #include "engine/time/statics.h"
 
 #ifndef ASSETS_DIR
@@ -38,13 +39,13 @@ bool isSafeRelativePath(std::string_view p) {
 bool readFile(const std::string& path, std::string& out, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot open '" + path + "'";
+    error = str("cannot open '", path, "'");
     return false;
   }
   std::ostringstream ss;
   ss << in.rdbuf();
   if (in.bad()) {
-    error = "cannot read '" + path + "'";
+    error = str("cannot read '", path, "'");
     return false;
   }
   out = ss.str();
@@ -53,10 +54,10 @@ bool readFile(const std::string& path, std::string& out, std::string& error) {
 
 bool readText(std::string_view relative, std::string& out, std::string& error) {
   if (!isSafeRelativePath(relative)) {
-    error = "'" + std::string(relative) + "' is not a path inside the assets folder";
+    error = str("'", relative, "' is not a path inside the assets folder");
     return false;
   }
-  return readFile(root() + "/" + std::string(relative), out, error);
+  return readFile(str(root(), "/", relative), out, error);
 }
 
 }  // namespace eng::assetfile

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/log/log.h"
+
 namespace eng {
 namespace {
 
@@ -92,7 +94,7 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 
 bool ControlPath::parse(std::string_view text, ControlPath& out, std::string* error) {
   auto fail = [&](const std::string& why) {
-    if (error) *error = "'" + std::string(text) + "' is not a control path (" + why + ")";
+    if (error) *error = eng::str("'", text, "' is not a control path (", why, ")");
     return false;
   };
   if (text.empty() || text.front() != '<') return fail("it must start with <Layout>");
@@ -172,9 +174,9 @@ const std::vector<std::string>& keyboardKeyNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
     for (char c = 'a'; c <= 'z'; ++c) n.emplace_back(1, c);
-    for (char c = '0'; c <= '9'; ++c) n.push_back(std::string("digit") + c);
-    for (char c = '0'; c <= '9'; ++c) n.push_back(std::string("numpad") + c);
-    for (int i = 1; i <= 12; ++i) n.push_back("f" + std::to_string(i));
+    for (char c = '0'; c <= '9'; ++c) n.push_back(str("digit", c));
+    for (char c = '0'; c <= '9'; ++c) n.push_back(str("numpad", c));
+    for (int i = 1; i <= 12; ++i) n.push_back(str("f", i));
     for (const char* k :
          {"space", "enter", "tab", "backquote", "quote", "semicolon", "comma", "period", "slash",
           "backslash", "leftBracket", "rightBracket", "minus", "equals", "upArrow", "downArrow",

@@ -47,9 +47,7 @@ CompositePart partFromName(std::string_view n) {
   return CompositePart::None;
 }
 
-bool deviceMatches(const InputDevice& dev, const ControlPath& p) {
-  return p.layoutKey == "*" || dev.isA(p.layoutKey);
-}
+bool deviceMatches(const InputDevice& dev, const ControlPath& p) { return dev.isALower(p.layoutKey); }
 
 }  // namespace
 
@@ -174,7 +172,8 @@ InputAction::Sample InputAction::sample(const std::vector<InputDevice*>& devices
     if (b.isPartOfComposite) continue;
     if (b.isComposite) {
       float parts[5] = {0, 0, 0, 0, 0};
-      std::string control;
+      const InputDevice* strongDev = nullptr;
+      const ControlPath* strongPath = nullptr;
       float strongest = 0;
       for (size_t k = i + 1; k < bindings_.size() && bindings_[k].isPartOfComposite; ++k) {
         const ControlPath& p = parsed_[k];
@@ -186,7 +185,8 @@ InputAction::Sample InputAction::sample(const std::vector<InputDevice*>& devices
           parts[slot] = std::max(parts[slot], v);
           if (v > strongest) {
             strongest = v;
-            control = "<" + dev->layout() + ">/" + p.control;
+            strongDev = dev;
+            strongPath = &p;
           }
         }
       }
@@ -197,7 +197,8 @@ InputAction::Sample InputAction::sample(const std::vector<InputDevice*>& devices
       s.magnitude = v.magnitude();
       s.value = vector_ ? v : Vec2{s.magnitude, 0};
       s.binding = static_cast<int>(i);
-      s.control = std::move(control);
+      s.device = strongDev;
+      s.path = strongPath;
       consider(std::move(s));
       continue;
     }
@@ -209,13 +210,15 @@ InputAction::Sample InputAction::sample(const std::vector<InputDevice*>& devices
       s.value = vector_ ? dev->readVec2(p.controlKey) : Vec2{dev->read(p.controlKey), 0};
       s.magnitude = vector_ ? s.value.magnitude() : std::fabs(s.value.x);
       s.binding = static_cast<int>(i);
-      s.control = "<" + dev->layout() + ">/" + p.control;
+      s.device = dev;
+      s.path = &p;
       consider(std::move(s));
     }
   }
   // The binding already driving the action keeps it on a tie.
-  if (driving.binding >= 0 && driving.magnitude >= best.magnitude) return driving;
-  return best;
+  Sample& chosen = driving.binding >= 0 && driving.magnitude >= best.magnitude ? driving : best;
+  if (chosen.device && chosen.path) chosen.control = "<" + chosen.device->layout() + ">/" + chosen.path->control;
+  return chosen;
 }
 
 void InputAction::dispatch(InputPhase phase, double time) {

@@ -174,6 +174,8 @@ class InputAction {
     Vec2 value;
     float magnitude = 0;
     int binding = -1;
+    const InputDevice* device = nullptr;  // the strongest control's, for its path
+    const ControlPath* path = nullptr;
     std::string control;
   };
 

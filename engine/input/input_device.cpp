@@ -40,21 +40,30 @@ bool InputDevice::isA(std::string_view layoutOrFamily) const {
   return false;
 }
 
-float InputDevice::read(std::string_view controlKey) const {
-  std::string key(controlKey);
-  if (kind_ == DeviceKind::Joystick && key == "button1") key = "trigger";
+bool InputDevice::isALower(const std::string& layoutKey) const {
+  if (layoutKey == "*") return true;
+  for (const auto& f : familyKeys_)
+    if (f == layoutKey) return true;
+  return false;
+}
+
+float InputDevice::read(const std::string& controlKey) const {
+  if (kind_ == DeviceKind::Joystick && controlKey == "button1") return read(std::string("trigger"));
+  const std::string& key = controlKey;
   if (auto it = values_.find(key); it != values_.end()) return it->second;
   if (kind_ == DeviceKind::Keyboard && key == "anykey") {
     float m = 0;
     for (const auto& [k, v] : values_) m = std::max(m, v);
     return m;
   }
+  if (values_.empty()) return 0;
   if (isStick(key) || isDirectional(key) || key == "position") return readVec2(key).magnitude();
   return 0;
 }
 
-Vec2 InputDevice::readVec2(std::string_view controlKey) const {
-  std::string key(controlKey);
+Vec2 InputDevice::readVec2(const std::string& controlKey) const {
+  const std::string& key = controlKey;
+  if (values_.empty()) return {};
   auto get = [&](const char* suffix) {
     auto it = values_.find(key + suffix);
     return it == values_.end() ? 0.0f : it->second;

@@ -45,11 +45,13 @@ class InputDevice {
   bool isGamepad() const { return kind_ == DeviceKind::Gamepad; }
   // Whether the device is of that layout or family (case ignored; "*" matches all).
   bool isA(std::string_view layoutOrFamily) const;
+  // The same for a lower-case name, without folding case again.
+  bool isALower(const std::string& layoutKey) const;
   bool hasControl(std::string_view controlKey) const { return kindHasControl(kind_, controlKey); }
 
   // Current values; controls the device lacks read 0.
-  float read(std::string_view controlKey) const;
-  Vec2 readVec2(std::string_view controlKey) const;
+  float read(const std::string& controlKey) const;
+  Vec2 readVec2(const std::string& controlKey) const;
   // Leaf controls currently at or above the threshold (for "any key" and rebinding).
   std::vector<std::string> actuatedControls(float threshold) const;
 

@@ -236,6 +236,18 @@ void InputSystem::afterChanges(InputDevice& dev, const std::vector<ControlChange
   bool rose = false;
   for (const auto& c : changes) rose |= c.after > c.before;
   if (rose && dev.isGamepad()) currentGamepad_ = dev.id();
+  for (const auto& c : changes) {
+    if (c.after < InputAction::kPressPoint || c.before >= InputAction::kPressPoint) continue;
+    const bool keys = dev.kind() == DeviceKind::Keyboard, pad = dev.isGamepad();
+    if ((keys && (c.control == "uparrow" || c.control == "downarrow" || c.control == "w" || c.control == "s")) ||
+        (pad && (c.control == "dpad/up" || c.control == "dpad/down" || c.control == "leftstick/up" ||
+                 c.control == "leftstick/down")))
+      verticalDownFrame_ = Time::frameCount;
+    if ((keys && (c.control == "leftarrow" || c.control == "rightarrow" || c.control == "a" || c.control == "d")) ||
+        (pad && (c.control == "dpad/left" || c.control == "dpad/right" || c.control == "leftstick/left" ||
+                 c.control == "leftstick/right")))
+      horizontalDownFrame_ = Time::frameCount;
+  }
   const double now = Time::realtimeAsDouble;
   if (!rebinds_.empty()) {
     std::vector<std::shared_ptr<RebindingOperation>> ops = rebinds_;
@@ -285,6 +297,13 @@ void InputSystem::applyTouch(const Event& e) {
 
 void InputSystem::removeFingerCallback(int id) {
   if (!fingerDown_.remove(id) && !fingerUp_.remove(id)) fingerMove_.remove(id);
+}
+
+bool InputSystem::legacyButtonDown(std::string_view name) const {
+  if (name == "Vertical") return verticalDownFrame_ == Time::frameCount;
+  if (name == "Horizontal") return horizontalDownFrame_ == Time::frameCount;
+  warnOnce(str("input-legacy:", name), str("input: no legacy button '", name, "'"));
+  return false;
 }
 
 GameObject* InputSystem::uiElementAt(Vec2 screenPosition) const {

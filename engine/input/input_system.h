@@ -99,6 +99,11 @@ class InputSystem : public System {
   // Events applied so far.
   long long eventCount() const { return eventCount_; }
 
+  // The old named-button input: "Vertical" (up and down arrows, w and s, d-pad and left
+  // stick up or down) and "Horizontal" (the same for left and right). Whether one of its
+  // controls went down in this frame's input step.
+  bool legacyButtonDown(std::string_view name) const;
+
   // ---- touch ----
   // Finger callbacks run only while multi-finger tracking is on.
   void enableMultiTouch() { multiTouch_ = true; }
@@ -147,6 +152,8 @@ class InputSystem : public System {
   std::vector<Event> queue_;
   std::vector<InputSource*> sources_;
   long long eventCount_ = 0;
+  long long verticalDownFrame_ = -1;
+  long long horizontalDownFrame_ = -1;
   int updating_ = 0;
   CallbackList<InputDevice&, DeviceChange> deviceChanged_;
   bool multiTouch_ = false;

@@ -186,7 +186,7 @@ bool ScriptedInput::parse(std::string_view text, std::vector<std::string>& error
       for (std::string_view t = nextToken(rest); !t.empty(); t = nextToken(rest)) {
         float v;
         if (!number(t, v)) {
-          fail("'" + std::string(t) + "' is not a number");
+          fail(str("'", t, "' is not a number"));
           return false;
         }
         out.push_back(v);

@@ -144,3 +144,16 @@ TEST_F(InputFixture, TouchFingers) {
   input().setUiHitTester(nullptr);
   EXPECT_EQ(input().uiElementAt({20, 200}), nullptr);
 }
+
+// The old "Vertical" button: down on the frame an up or down control goes down.
+TEST_F(InputFixture, LegacyVerticalButton) {
+  play("2 press <Keyboard>/w\n4 connect Gamepad\n5 axis <Gamepad>/leftStick 0 -1\n6 press <Keyboard>/d\n");
+  std::vector<long long> vertical, horizontal;
+  for (long long f = 1; f <= 7; ++f) {
+    runTo(f);
+    if (input().legacyButtonDown("Vertical")) vertical.push_back(f);
+    if (input().legacyButtonDown("Horizontal")) horizontal.push_back(f);
+  }
+  EXPECT_EQ(vertical, (std::vector<long long>{2, 5}));
+  EXPECT_EQ(horizontal, (std::vector<long long>{6}));
+}

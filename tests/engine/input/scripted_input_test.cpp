@@ -56,10 +56,10 @@ TEST(ScriptedInput, ReportsEveryBadLineAndAddsNothing) {
     SCOPED_TRACE(line);
     eng::ScriptedInput s;
     std::vector<std::string> errors;
-    EXPECT_FALSE(s.parse(std::string("5 press <Keyboard>/a\n") + line, errors));
+    EXPECT_FALSE(s.parse(eng::str("5 press <Keyboard>/a\n", line), errors));
     ASSERT_EQ(errors.size(), 1u);
-    std::string expected = std::string(error).replace(5, 1, "2");  // the bad line is line 2
-    EXPECT_EQ(errors[0].rfind(expected, 0), 0u) << errors[0];
+    // The bad line is line 2.
+    EXPECT_EQ(errors[0].rfind(eng::str("line 2", std::string_view(error).substr(6)), 0), 0u) << errors[0];
     EXPECT_EQ(s.pending(), 0u);
   }
   eng::ScriptedInput s;
