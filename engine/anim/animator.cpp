@@ -35,6 +35,7 @@ void Animator::awake() {
 
 void Animator::setController(std::shared_ptr<const AnimatorController> c) {
   ctrl_ = std::move(c);
+  ++generation_;
   values_.clear();
   state_ = -1;
   currentSprite.clear();
@@ -232,6 +233,7 @@ void Animator::fireEvents(double prev, double cur, bool entry, unsigned long lon
   const AnimClip& clip = ctrl_->clips[static_cast<size_t>(ci)];
   if (clip.events.empty()) return;
   const double L = clip.length;
+  const AnimatorController* owner = ctrl_.get();
   // Fires the events in (lo, hi], or [lo, hi] when inclusive; false once the state changed.
   auto window = [&](double lo, double hi, bool inclusive) {
     for (const AnimEvent& e : clip.events) {
@@ -239,7 +241,7 @@ void Animator::fireEvents(double prev, double cur, bool entry, unsigned long lon
       if (t > hi + kEps) break;
       if (inclusive ? t < lo - kEps : t <= lo + kEps) continue;
       gameObject().sendMessage(e.function, SendMode::Required, e.arg);
-      if (generation_ != generation || !alive() || !isActiveAndEnabled()) return false;
+      if (generation_ != generation || ctrl_.get() != owner || !alive() || !isActiveAndEnabled()) return false;
     }
     return true;
   };
@@ -261,6 +263,7 @@ void Animator::fireEvents(double prev, double cur, bool entry, unsigned long lon
 
 void Animator::update(float dt) {
   if (!ctrl_ || state_ < 0) return;
+  const std::shared_ptr<const AnimatorController> keep = ctrl_;  // an event may replace it
   const AnimState& st = ctrl_->states[static_cast<size_t>(state_)];
   const double step = static_cast<double>(std::max(dt, 0.0f)) * std::max(speed, 0.0f) * st.speed;
   if (step <= 0) return;  // no time for it: it stands still, transitions included
@@ -279,7 +282,7 @@ void Animator::update(float dt) {
   }
   sample(clipTime);
   fireEvents(prev, cur, entry, generation);
-  if (generation_ != generation || !alive() || !isActiveAndEnabled()) return;
+  if (generation_ != generation || ctrl_ != keep || !alive() || !isActiveAndEnabled()) return;
   const double prevN = prev / L, curN = cur / L;
   for (const std::vector<AnimTransition>* list : {&ctrl_->anyState, &st.transitions}) {
     for (const AnimTransition& t : *list) {

@@ -52,7 +52,8 @@
 //           { "id": "...", "path": "<Keyboard>/space", "action": "pular",
 //             "overridePath": "" } ] } ] }
 //
-// "type" is "Button" or "Value" (default "Button"); "initialStateCheck" defaults to true
+// "name" at the top is informational (the resource name names the asset). "type" is
+// "Button" or "Value" (default "Button"); "initialStateCheck" defaults to true
 // for value actions and false for buttons. Every binding needs an "id" in the standard
 // 36-character form (8-4-4-4-12 hexadecimal digits, stored lower case) unique in the
 // asset; map and action ids are optional but checked when present. Composite parts

@@ -32,6 +32,11 @@ class Puppet : public eng::Behaviour {
     note("addcombo " + std::to_string(n));
   }
   void marker(std::string what) { note("marker " + what); }
+  void swap() {
+    note("swap");
+    auto* a = gameObject().getComponent<eng::Animator>();
+    a->setController(eng::AnimatorController::fromJson(R"({"states":[{"name":"other"}]})", "other"));
+  }
   void hide() {
     note("hide");
     gameObject().setActive(false);
@@ -67,6 +72,7 @@ ENG_REFLECT(Puppet) {
   r.method("addcombo", &Puppet::addcombo);
   r.method("marker", &Puppet::marker);
   r.method("hide", &Puppet::hide);
+  r.method("swap", &Puppet::swap);
   r.method("reatacar", &Puppet::reatacar);
 }
 ENG_REFLECT(SpriteProbe) { (void)r; }
@@ -344,6 +350,18 @@ TEST_F(AnimFixture, AnEventThatDeactivatesTheObjectEndsTheFrame) {
   runTo(10);
   EXPECT_EQ(take(), (Lines{"6 hide"}));
   EXPECT_FALSE(go->activeSelf());
+}
+
+// An event that replaces the controller ends the frame (the old one is freed: ASan).
+TEST_F(AnimFixture, AnEventThatReplacesTheControllerEndsTheFrame) {
+  make(R"({ "parameters": [ { "name": "t", "type": "trigger" } ],
+            "clips": [ { "name": "c", "length": 1,
+                         "events": [ { "time": 0.1, "function": "swap" },
+                                     { "time": 0.1, "function": "marker", "arg": "after" } ] } ],
+            "states": [ { "name": "c", "clip": "c", "transitions": [ { "to": "c", "exitTime": 0.1 } ] } ] })");
+  runTo(10);
+  EXPECT_EQ(take(), (Lines{"6 swap"}));
+  EXPECT_EQ(anim->currentStateName(), "other");
 }
 
 // The sprite of each frame reaches the renderer in the animation step, before late
