@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "engine/physics/physics.h"
 
 namespace app {
 namespace {
@@ -34,10 +35,16 @@ int runHeadless(const Options& options) {
   auto* root = runtime.createObject("demo");
   auto* ticker = root->addComponent<DemoTicker>();
   runtime.createObject("child", root);
+  // A box falling onto a floor, until the player lands.
+  runtime.createObject("floor")->addComponent<eng::BoxCollider2D>()->setSize({10, 1});
+  auto* crate = runtime.createObject("crate");
+  crate->transform().setPosition({0, 5, 0});
+  crate->addComponent<eng::Rigidbody2D>();
+  crate->addComponent<eng::BoxCollider2D>();
   runtime.stepFrames(options.frames);
-  std::printf("frames=%lld time=%.3f objects=%lld updates=%d ticks=%d\n", eng::Time::frameCount,
+  std::printf("frames=%lld time=%.3f objects=%lld updates=%d ticks=%d crate_y=%.2f\n", eng::Time::frameCount,
               static_cast<double>(eng::Time::time), runtime.objectCount(), ticker->updates,
-              ticker->ticks);
+              ticker->ticks, static_cast<double>(crate->transform().position().y));
   return 0;
 }
 
