@@ -293,3 +293,35 @@ TEST(PhysicsContacts, LayerChangeAtRunTimeTakesEffect) {
   EXPECT_LT(Scene::pos(crate).y, 0.0f);
   (void)floor;
 }
+
+namespace {
+// On its first contact, adds a 3D collider: the first one of the run, so the 3D world
+// comes into being in the middle of the physics step.
+class Spawner : public Behaviour {
+  ENG_TYPE(Spawner)
+  void onTriggerEnter2D(Collider2D&) override {
+    if (!done) gameObject().addComponent<SphereCollider>();
+    done = true;
+  }
+  bool done = false;
+};
+}  // namespace
+ENG_REFLECT_NAMED(Spawner, "PhysTestSpawner") { (void)r; }
+
+namespace {
+struct Counter : System {
+  int steps = 0;
+  void fixedStep(float) override { ++steps; }
+};
+}  // namespace
+
+TEST(PhysicsContacts, ACallbackMayBringANewSystemIntoBeing) {
+  ZoneScene s;
+  Counter& counter = s.rt.system<Counter>();  // runs after the physics world
+  s.zone->addComponent<Spawner>();
+  ASSERT_EQ(s.rt.findSystem<PhysicsWorld3D>(), nullptr);
+  s.step(3);
+  EXPECT_NE(s.rt.findSystem<PhysicsWorld3D>(), nullptr);
+  EXPECT_NE(s.zone->getComponent<SphereCollider>(), nullptr);
+  EXPECT_EQ(counter.steps, 3);
+}
