@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/view.h"
 #include "engine/engine.h"
 
 namespace app {
@@ -34,7 +35,9 @@ int runHeadless(const Options& options) {
   auto* root = runtime.createObject("demo");
   auto* ticker = root->addComponent<DemoTicker>();
   runtime.createObject("child", root);
+  app::setupHeadlessView(runtime, options);
   runtime.stepFrames(options.frames);
+  if (!app::writeScreenshot(runtime, options)) return 1;
   std::printf("frames=%lld time=%.3f objects=%lld updates=%d ticks=%d\n", eng::Time::frameCount,
               static_cast<double>(eng::Time::time), runtime.objectCount(), ticker->updates,
               ticker->ticks);
