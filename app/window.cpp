@@ -8,6 +8,7 @@
 #include "app/showcase.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
+#include "engine/input/sdl_input.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/sdl_backend.h"
@@ -89,6 +90,8 @@ int runWindow(const Options& options) {
     runtime.system<eng::render::RenderSystem>().setBackend(std::move(backend));
     runtime.system<eng::audio::AudioSystem>().openDevice();
     int mouseHook = eng::addSdlEventHook(pointerFromMouse);
+    eng::SdlInputSource devices(eng::InputSystem::get());
+    int inputHook = eng::addSdlEventHook([&devices](const SDL_Event& e) { devices.handleEvent(e); });
     int showcaseHook = options.scene.empty() ? buildShowcase(runtime, true) : 0;
 
     const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -103,6 +106,8 @@ int runWindow(const Options& options) {
         eng::dispatchSdlEvent(e);
       }
       if (!running) break;
+      devices.setScreenSize(eng::Screen::width, eng::Screen::height);
+      devices.pollControllers();
       bool wantVsync = eng::Time::targetFrameRate <= 0;
       if (wantVsync != vsync) {
         sdl->setVsync(wantVsync);
@@ -118,6 +123,7 @@ int runWindow(const Options& options) {
     if (!options.screenshot.empty() && !runtime.system<eng::render::RenderSystem>().saveScreenshot(options.screenshot))
       rc = 1;
     if (showcaseHook) eng::removeSdlEventHook(showcaseHook);
+    eng::removeSdlEventHook(inputHook);
     eng::removeSdlEventHook(mouseHook);
   }
   SDL_DestroyWindow(window);

@@ -52,7 +52,11 @@ struct UISystem::Visit {
   std::function<void(const Slider&, float alpha)> slider;
 };
 
-UISystem::UISystem() { Runtime::current().system<render::RenderSystem>().addSource(this); }
+UISystem::UISystem() {
+  Runtime::current().system<render::RenderSystem>().addSource(this);
+  hitTester_.ui = this;
+  InputSystem::get().setUiHitTester(&hitTester_);
+}
 
 UISystem& system() { return Runtime::current().system<UISystem>(); }
 GameObject* selected() { return system().selected(); }

@@ -14,6 +14,7 @@
 // are skipped; with nothing selected it does nothing.
 #include <vector>
 
+#include "engine/input/input_system.h"
 #include "engine/object/object.h"
 #include "engine/render/render_system.h"
 #include "engine/time/runtime.h"
@@ -72,6 +73,13 @@ class UISystem : public System, public render::RenderSource {
   const std::vector<Selectable*>& selectables() const { return selectables_; }
 
  private:
+  // Answers the input system's touch queries (topmost element under a finger).
+  struct HitTester : UiHitTester {
+    const UISystem* ui = nullptr;
+    GameObject* topmostAt(Vec2 screenPosition) override { return ui->topmostAt(screenPosition); }
+  };
+  HitTester hitTester_;
+
   struct Visit;
   void walk(GameObject& go, float alpha, bool hits, Visit& v) const;
   std::vector<Canvas*> screenCanvases() const;
