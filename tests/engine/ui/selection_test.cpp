@@ -6,7 +6,12 @@
 
 #include "engine/engine.h"
 #include "engine/render/screen.h"
+#include "engine/assets/asset_file.h"
+#include "engine/input/scripted_input.h"
+#include "engine/ui/input_module.h"
 #include "engine/ui/ui_system.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -258,3 +263,36 @@ TEST_F(Menu, PressAndReleaseOnTheSameButtonClicks) {
 }
 
 }  // namespace
+
+// The move action steps the selection once per push, repeats while held (in real
+// time, also when the game is paused) and the submit action clicks.
+TEST_F(Menu, InputActionsDriveNavigationAndSubmit) {
+  eng::assetfile::setRoot((std::filesystem::path(__FILE__).parent_path().parent_path() / "input" / "data").string());
+  add("first", {0, 100});
+  add("second", {0, 0});
+  Button* third = add("third", {0, -100});
+  int clicks = 0;
+  third->clicked.add([&clicks] { ++clicks; });
+  auto* module = rt.createObject("EventSystem")->addComponent<eng::ui::InputModule>();
+  module->actionsAsset = "test_actions";
+  eng::ScriptedInput script;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(script.parse("2 press <Keyboard>/downArrow\n"
+                           "40 release <Keyboard>/downArrow\n"
+                           "50 press <Keyboard>/downArrow\n"
+                           "51 release <Keyboard>/downArrow\n"
+                           "60 press <Keyboard>/space\n",
+                           errors));
+  script.attach();
+  eng::Time::timeScale = 0.0f;
+  rt.step(1.0f / 60);
+  eng::ui::setSelected(buttons["first"]);
+  rt.stepFrames(20);
+  EXPECT_EQ(selectedName(), "second") << "one push, one step";
+  rt.stepFrames(20);  // held past the repeat delay
+  EXPECT_EQ(selectedName(), "third");
+  rt.stepFrames(15);
+  EXPECT_EQ(selectedName(), "third") << "nothing below the last one";
+  rt.stepFrames(10);
+  EXPECT_EQ(clicks, 1);
+}
