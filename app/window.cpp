@@ -9,10 +9,12 @@
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_input.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/sdl_backend.h"
 #include "engine/render/sdl_events.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
@@ -77,6 +79,9 @@ int runWindow(const Options& options) {
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
   int rc = 0;
+  eng::PlatformSettings platform;
+  platform.handheld = options.handheld;
+  eng::Platform::configure(platform);
   {
     eng::Runtime runtime;
     bool vsync = eng::Time::targetFrameRate <= 0;
@@ -97,6 +102,11 @@ int runWindow(const Options& options) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 frameStart = SDL_GetPerformanceCounter();
     bool running = true;
+    if (!options.scene.empty() && !eng::SceneManager::get().loadSceneNow(options.scene)) {
+      std::fprintf(stderr, "game: scene '%s' could not be loaded\n", options.scene.c_str());
+      rc = 1;
+      running = false;
+    }
     while (running) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
