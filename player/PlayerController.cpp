@@ -182,6 +182,7 @@ void PlayerController::start() {
   if (!playeranimation) warnMissing("its animator");
   playerRb = gameObject().getComponent<eng::Rigidbody2D>();
   if (!playerRb) warnMissing("its 2D body");
+  if (!balao) warnMissing("balao (the hint balloon)");
 
   const bool handheld = eng::Platform::isHandheld();
   if (::_GameController* g = gc(); g && g->paneltouch) g->paneltouch->setActive(handheld);

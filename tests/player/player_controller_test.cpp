@@ -290,6 +290,11 @@ TEST(PlayerCases, RollRefusedInEachListedCase) {
        }},
       {"frozen", [](PlayerRig& r) { r.pc->stop = true; }},
       {"scripted scene", [](PlayerRig& r) { r.gc->CurrentState = GameState::CUTSCENE; }},
+      {"in the air (the touch button calls the roll itself)",
+       [](PlayerRig& r) {
+         r.pc->ground = false;
+         r.pc->esquiva();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -516,6 +521,7 @@ TEST(PlayerRoomWithPartsMissing, WarnsOnceAndStillRunsAndJumps) {
   EXPECT_EQ(rig.log.count("groundCheck (the ground probe point) is missing"), 1);
   EXPECT_EQ(rig.log.count("vision (the interaction ray's origin) is missing"), 1);
   EXPECT_EQ(rig.log.count("the heart bar (Hud) is missing"), 1);
+  EXPECT_EQ(rig.log.count("balao (the hint balloon) is missing"), 1);
   EXPECT_EQ(rig.log.count(eng::LogLevel::Error), 0);
 }
 
