@@ -1,0 +1,423 @@
+#include "core/_GameController.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <exception>
+
+#include "platform/AchievementController.h"
+
+namespace {
+
+constexpr int kGoldCap = 99999;
+constexpr float kLevelUpEffectSeconds = 3.0f;
+constexpr float kWeaponDelaySeconds = 1.0f;
+constexpr float kManaRefreshSeconds = 0.2f;
+constexpr float kShieldPanelSeconds = 2.8f;
+constexpr float kSaveIconSeconds = 3.0f;
+constexpr float kShieldFxSeconds = 3.0f;
+constexpr float kStageNameSeconds = 6.0f;
+constexpr double kSecondsPerDay = 86400.0;
+
+eng::StaticReset g_resetInstance([] { _GameController::instance.reset(); });
+
+// An entry of a scene-data table, or the type's default (with one warning per table)
+// when the index lies outside it.
+template <class T>
+T entry(const std::vector<T>& table, int index, const char* tableName) {
+  if (index >= 0 && static_cast<size_t>(index) < table.size()) return table[static_cast<size_t>(index)];
+  eng::warnOnce(eng::str("_GameController.", tableName),
+                eng::str("_GameController: index ", index, " is outside ", tableName, " (",
+                         table.size(), " entries)"));
+  return T{};
+}
+
+void setActive(const eng::Ref<eng::GameObject>& go, bool on) {
+  if (go) go->setActive(on);
+}
+
+// Runs a handler, dropping whatever it throws: a broken menu reference ends only
+// that one call.
+template <class F>
+void guarded(const char* handler, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    eng::logDebug("_GameController.", handler, ": ", e.what());
+  } catch (...) {
+    eng::logDebug("_GameController.", handler, ": error dropped");
+  }
+}
+
+}  // namespace
+
+eng::Ref<_GameController> _GameController::instance;
+
+ENG_REFLECT(_GameController) {
+  using G = _GameController;
+  r.startPriority(-1000);
+
+  r.field("NaoDestroi", &G::NaoDestroi);
+  r.field("mobile", &G::mobile);
+  r.field("debugCutscene", &G::debugCutscene);
+  r.field("cutsceneIntro", &G::cutsceneIntro);
+  r.field("idioma", &G::idioma);
+  r.field("vibrationController", &G::vibrationController);
+
+  r.field("CurrentState", &G::CurrentState);
+  r.field("pauseState", &G::pauseState);
+  r.field("invensivel", &G::invensivel);
+  r.field("finalBoss", &G::finalBoss);
+  r.field("funcaoMorte", &G::funcaoMorte);
+  r.field("terremoto", &G::terremoto);
+  r.field("timerespaw", &G::timerespaw);
+  r.field("Hpad", &G::Hpad);
+  r.field("Vpad", &G::Vpad);
+  r.field("paneltouch", &G::paneltouch);
+
+  r.field("level", &G::level);
+  r.field("HpMin", &G::HpMin);
+  r.field("HpMax", &G::HpMax);
+  r.field("Mpmin", &G::Mpmin);
+  r.field("Mpmax", &G::Mpmax);
+  r.field("XpMin", &G::XpMin);
+  r.field("XpMax", &G::XpMax);
+  r.field("gold", &G::gold);
+  r.field("STR", &G::STR);
+  r.field("INT", &G::INT);
+  r.field("DROP", &G::DROP);
+  r.field("atributoPoints", &G::atributoPoints);
+  r.field("bonusStr", &G::bonusStr);
+  r.field("bonusGold", &G::bonusGold);
+  r.field("bonusXP", &G::bonusXP);
+  r.field("bonusDROP", &G::bonusDROP);
+  r.field("skillPower", &G::skillPower);
+  r.field("tempodejogo", &G::tempodejogo);
+  r.field("quantidadeDeAlimentos", &G::quantidadeDeAlimentos);
+  r.field("passagensSecretas", &G::passagensSecretas);
+  r.field("QuantidadeVelhos", &G::QuantidadeVelhos);
+
+  r.field("id", &G::id);
+  r.field("EscudoId", &G::EscudoId);
+  r.field("shieldPontoMin", &G::shieldPontoMin);
+  r.field("danoMin", &G::danoMin);
+  r.field("danoMax", &G::danoMax);
+  r.field("EscudoPontos", &G::EscudoPontos);
+  r.field("spriteDoItem", &G::spriteDoItem);
+  r.field("spriteArma", &G::spriteArma);
+  r.field("spriteEscudo1", &G::spriteEscudo1);
+  r.field("spriteEscudo2", &G::spriteEscudo2);
+  r.field("corDoCorte", &G::corDoCorte);
+  r.field("espadafx1", &G::espadafx1);
+  r.field("espadafx2", &G::espadafx2);
+  r.field("ArmaEquipada", &G::ArmaEquipada);
+  r.field("EscudoEquipado", &G::EscudoEquipado);
+  r.field("swordsName", &G::swordsName);
+  r.field("botas", &G::botas);
+  r.field("luvas", &G::luvas);
+  r.field("capacete", &G::capacete);
+  r.field("peito", &G::peito);
+  r.field("capa", &G::capa);
+  r.field("colar", &G::colar);
+  r.field("anel", &G::anel);
+  r.field("brinco", &G::brinco);
+
+  r.field("bumerangue", &G::bumerangue);
+  r.field("bat", &G::bat);
+  r.field("pig", &G::pig);
+  r.field("bomba", &G::bomba);
+  r.field("skillname", &G::skillname);
+  r.field("skillId", &G::skillId);
+  r.field("skillEquipado", &G::skillEquipado);
+  r.field("skillIcon", &G::skillIcon);
+  r.field("skillMenuIcons", &G::skillMenuIcons);
+  r.field("panelskillicon", &G::panelskillicon);
+  r.field("spriteNamedoPlayer", &G::spriteNamedoPlayer);
+  r.field("capaObj", &G::capaObj);
+
+  r.field("itemInventory", &G::itemInventory);
+  r.field("itensInventario", &G::itensInventario);
+
+  r.field("persist", &G::persist);
+  r.field("salasEncontradas", &G::salasEncontradas);
+  r.field("portal", &G::portal);
+  r.field("quests", &G::quests);
+  r.field("orientacao", &G::orientacao);
+  r.field("savePosition", &G::savePosition);
+  r.field("restauraObjetos", &G::restauraObjetos);
+  r.field("salas", &G::salas);
+  r.field("portalBotoes", &G::portalBotoes);
+
+  r.field("hudchat", &G::hudchat);
+  r.field("avatar", &G::avatar);
+
+  r.field("panelHud", &G::panelHud);
+  r.field("panelShield", &G::panelShield);
+  r.field("shieldObj", &G::shieldObj);
+  r.field("panelDropHud", &G::panelDropHud);
+  r.field("panelPickupHud", &G::panelPickupHud);
+  r.field("panelSalvando", &G::panelSalvando);
+  r.field("panelSave", &G::panelSave);
+  r.field("panelfasename", &G::panelfasename);
+  r.field("faseAtual", &G::faseAtual);
+  r.field("stagenameObj", &G::stagenameObj);
+  r.field("buttonAtributo", &G::buttonAtributo);
+  r.field("btnAtributoMobile", &G::btnAtributoMobile);
+
+  r.field("canvasMap", &G::canvasMap);
+  r.field("panelMap", &G::panelMap);
+  r.field("minimapsTras", &G::minimapsTras);
+  r.field("minimapsFrente", &G::minimapsFrente);
+  r.field("tilemaps", &G::tilemaps);
+
+  r.field("panelFinal_cutscene", &G::panelFinal_cutscene);
+  r.field("zeramento", &G::zeramento);
+
+  r.method("levelUP", &G::levelUP);
+  r.method("UpdateWeapon", &G::UpdateWeapon);
+  r.method("updateMana", &G::updateMana);
+  r.method("updategoldtxt", &G::updategoldtxt);
+  r.method("shieldbar", &G::shieldbar);
+  r.method("atualinaTempo", &G::atualinaTempo);
+  r.method("desativaSalas", &G::desativaSalas);
+  r.method("minimap", &G::minimap);
+  r.method("minimap1", &G::minimap1);
+  r.method("capacetecolisao", &G::capacetecolisao);
+  r.method("EndVibration", &G::EndVibration);
+  r.method("PararVibracao", &G::PararVibracao);
+  r.method("changestate", &G::changestate);
+  r.method("mapcheck", &G::mapcheck);
+  r.method("H_touch", &G::H_touch);
+  r.method("V_touch", &G::V_touch);
+  r.method("touchinterage", &G::touchinterage);
+  r.method("Save", &G::Save);
+  r.method("skilliconCheck", &G::skilliconCheck);
+
+  r.method("levelup", &G::levelup);
+  r.method("weapondelay", &G::weapondelay);
+  r.method("shieldstart", &G::shieldstart);
+  r.method("saveicon", &G::saveicon);
+  r.method("shieldfx", &G::shieldfx);
+  r.method("escodenomedafae", &G::escodenomedafae);
+}
+
+// ---------------------------------------------------------------- life
+
+void _GameController::awake() { instance = this; }
+
+void _GameController::start() {}
+
+void _GameController::update() {
+  // Play time runs on in menus, in slow motion and while paused. A value written
+  // from outside (a loaded slot) is taken over as the new base.
+  if (tempodejogo != playTimeWritten_) playTime_ = tempodejogo;
+  playTime_ += eng::Time::unscaledDeltaTime;
+  tempodejogo = static_cast<float>(playTime_);
+  playTimeWritten_ = tempodejogo;
+  atualinaTempo();
+}
+
+void _GameController::onDisable() {}
+
+void _GameController::onDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+// ---------------------------------------------------------------- level and equipment
+
+void _GameController::levelUP() {
+  if (!(XpMin >= XpMax)) return;
+  HpMin = HpMax;
+  if (level < INT_MAX) ++level;
+  XpMin = 0;  // experience beyond the threshold is dropped
+  // The threshold grows by its whole part: 100 -> 200, 100.5 -> 200.5.
+  if (!(std::fabs(XpMax) < 2147483648.0f))
+    eng::warnOnce("_GameController.XpMax", eng::str("_GameController: XpMax ", XpMax,
+                                                    " is beyond the whole-number range"));
+  XpMax += std::trunc(XpMax);
+  if (atributoPoints < INT_MAX) ++atributoPoints;
+  Mpmin = Mpmax;
+  startRoutine("levelup");
+  setActive(buttonAtributo, true);
+  AchievementController::call(&AchievementController::Doce_quinzena, level);
+}
+
+void _GameController::UpdateWeapon() {
+  danoMinimo = entry(danoMin, id, "danoMin");
+  CorDoHit = entry(corDoCorte, id, "corDoCorte");
+  WeaponName = entry(itensName, id, "itensName");
+  EscudoName = entry(itensName, EscudoId, "itensName");
+
+  // A weaker shield lowers the points left; a stronger one does not raise them.
+  shieldPontoMax = entry(EscudoPontos, EscudoId, "EscudoPontos");
+  if (shieldPontoMin > shieldPontoMax) shieldPontoMin = shieldPontoMax;
+
+  shieldbar();
+
+  // Strength raises only the upper end of the damage range.
+  danoMinimoStatus = entry(danoMin, id, "danoMin");
+  danoMaximoStatus = entry(danoMax, id, "danoMax") + bonusStr + STR;
+
+  for (auto* fxList : {&espadafx1, &espadafx2}) {
+    for (auto& fx : *fxList) setActive(fx, false);
+    if (id >= 0 && static_cast<size_t>(id) < fxList->size()) setActive((*fxList)[static_cast<size_t>(id)], true);
+  }
+}
+
+// ---------------------------------------------------------------- HUD texts
+
+void _GameController::updateMana() {}
+
+void _GameController::updategoldtxt() {
+  if (gold > kGoldCap) gold = kGoldCap;
+}
+
+void _GameController::shieldbar() {}
+
+void _GameController::atualinaTempo() { timeText = playTimeText(playTime_); }
+
+std::string _GameController::numberText(float value) {
+  char buf[64];
+  float magnitude = std::fabs(value);
+  bool fixed = value == 0 || (magnitude >= 1e-5f && magnitude < 1e15f);
+  auto res = std::to_chars(buf, buf + sizeof buf, value,
+                           fixed ? std::chars_format::fixed : std::chars_format::scientific);
+  std::string s(buf, res.ptr);
+  for (char& c : s)
+    if (c == 'e') c = 'E';
+  return s;
+}
+
+std::string _GameController::playTimeText(double seconds) {
+  if (!(seconds > 0) || !std::isfinite(seconds)) seconds = 0;
+  double inDay = std::fmod(std::floor(seconds), kSecondsPerDay);
+  int total = static_cast<int>(inDay);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
+  return buf;
+}
+
+// ---------------------------------------------------------------- rooms and map
+
+void _GameController::desativaSalas() {
+  for (auto& s : salas) setActive(s, false);
+}
+
+void _GameController::minimap() {
+  for (auto& m : minimapsTras) setActive(m, true);
+  for (auto& m : minimapsFrente) setActive(m, false);
+  if (tilemaps.size() > 0) setActive(tilemaps[0], true);
+  if (tilemaps.size() > 1) setActive(tilemaps[1], false);
+}
+
+void _GameController::minimap1() {
+  if (tilemaps.empty() || !tilemaps[0]) return;
+  setActive(tilemaps[0], false);
+  if (tilemaps.size() > 1) setActive(tilemaps[1], true);
+  for (auto& m : minimapsFrente) setActive(m, true);
+  for (auto& m : minimapsTras) setActive(m, false);
+}
+
+void _GameController::capacetecolisao() {}
+
+// ---------------------------------------------------------------- rumble
+
+void _GameController::StartVibration(float amplitudeLow, float frequencyLow, float amplitudeHigh,
+                                     float frequencyHigh, float time) {
+  (void)amplitudeLow;
+  (void)frequencyLow;
+  (void)amplitudeHigh;
+  (void)frequencyHigh;
+  (void)time;
+}
+
+void _GameController::PararVibracao() {}
+
+// ---------------------------------------------------------------- state and touch
+
+void _GameController::changestate(int newstate) {
+  if (newstate < 0 || newstate >= kGameStateCount) {
+    eng::logWarning("_GameController: no game state ", newstate);
+    return;
+  }
+  CurrentState = static_cast<GameState>(newstate);
+}
+
+void _GameController::H_touch(int valor) { Hpad = static_cast<float>(valor); }
+void _GameController::V_touch(int valor) { Vpad = static_cast<float>(valor); }
+
+void _GameController::touchinterage() {
+  eng::logDebug("touchinterage");
+  if (cutscene) {
+    eng::logDebug("nextdiag touch");
+    cutscene->gameObject().sendMessage("nextdiag");
+  }
+}
+
+void _GameController::Save() {}
+
+void _GameController::skilliconCheck() {}
+
+// ---------------------------------------------------------------- input
+
+void _GameController::OnMovementPerformed(eng::Vec2 value) {
+  guarded("OnMovementPerformed", [&] {
+    movementInput = value;
+    if (m_isAxisInUse) return;
+    // Only a full push steps the menus: a key, a d-pad or a stick at its end.
+    if (value.x == 1.0f) {
+      m_isAxisInUse = true;
+      gameObject().sendMessage("toquefrente");
+    } else if (value.x == -1.0f) {
+      m_isAxisInUse = true;
+      gameObject().sendMessage("toquetras");
+    }
+  });
+}
+
+void _GameController::OnMovementCanceled() {
+  m_isAxisInUse = false;
+  movementInput = {0, 0};
+}
+
+// ---------------------------------------------------------------- routines
+
+eng::Routine _GameController::levelup() {
+  updateMana();
+  co_await eng::wait(kLevelUpEffectSeconds);
+}
+
+eng::Routine _GameController::weapondelay() {
+  co_await eng::wait(kWeaponDelaySeconds);
+  UpdateWeapon();
+}
+
+eng::Routine _GameController::shieldstart() {
+  co_await eng::wait(kManaRefreshSeconds);
+  updateMana();
+  co_await eng::wait(kShieldPanelSeconds);
+  if (EscudoEqupedo) setActive(panelShield, true);
+  if (atributoPoints > 0) setActive(buttonAtributo, true);
+  for (const std::string& p : portal) {
+    if (p == "text_map3" && portalBotoes.size() > 0) setActive(portalBotoes[0], true);
+    if (p == "text_map4" && portalBotoes.size() > 1) setActive(portalBotoes[1], true);
+  }
+  if (capa) setActive(capaObj, true);
+}
+
+eng::Routine _GameController::saveicon() {
+  co_await eng::wait(kSaveIconSeconds);
+  setActive(panelSave, false);
+}
+
+eng::Routine _GameController::shieldfx() {
+  setActive(shieldObj, true);
+  co_await eng::wait(kShieldFxSeconds);
+  setActive(shieldObj, false);
+}
+
+eng::Routine _GameController::escodenomedafae() {
+  co_await eng::wait(kStageNameSeconds);
+  for (auto& s : stagenameObj) setActive(s, false);
+  setActive(panelfasename, false);
+}
