@@ -148,7 +148,24 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<GameObject, T> ||
     if constexpr (std::is_base_of_v<GameObject, T>) return v->name;
     else return v->gameObject().name;
   }
+  static void copy(Ref<T>& to, const Ref<T>& from, const CloneMap& m) {
+    if constexpr (std::is_base_of_v<GameObject, T>) {
+      to = static_cast<T*>(m.map(static_cast<GameObject*>(from.get())));
+    } else if constexpr (std::is_base_of_v<Transform, T>) {
+      GameObject* go = from ? m.map(&from->gameObject()) : nullptr;
+      to = go ? &go->transform() : nullptr;
+    } else {
+      to = dynamic_cast<T*>(m.map(static_cast<Component*>(from.get())));
+    }
+  }
 };
+
+// Copies a field's value; types whose codec has a copy (references) remap through it.
+template <class F>
+void copyFieldValue(F& to, const F& from, const CloneMap& m) {
+  if constexpr (requires { FieldCodec<F>::copy(to, from, m); }) FieldCodec<F>::copy(to, from, m);
+  else to = from;
+}
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
@@ -166,6 +183,10 @@ struct FieldCodec<std::vector<T>> {
     Json a = Json::array();
     for (const auto& e : v) a.push_back(FieldCodec<T>::write(e));
     return a;
+  }
+  static void copy(std::vector<T>& to, const std::vector<T>& from, const CloneMap& m) {
+    to.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i) copyFieldValue(to[i], from[i], m);
   }
 };
 
@@ -203,6 +224,9 @@ struct FieldCodec<std::array<T, N>> {
     Json a = Json::array();
     for (const auto& e : v) a.push_back(FieldCodec<T>::write(e));
     return a;
+  }
+  static void copy(std::array<T, N>& to, const std::array<T, N>& from, const CloneMap& m) {
+    for (size_t i = 0; i < N; ++i) copyFieldValue(to[i], from[i], m);
   }
 };
 
@@ -244,6 +268,9 @@ class Reflector {
       return FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx);
     };
     f.write = [member](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*member); };
+    f.copy = [member](Component& to, const Component& from, const CloneMap& m) {
+      copyFieldValue(static_cast<T&>(to).*member, static_cast<const T&>(from).*member, m);
+    };
     type_.fields.push_back(std::move(f));
     return *this;
   }

@@ -41,11 +41,23 @@ struct LoadContext {
   std::vector<std::function<std::string(RefResolver&)>> fixups;
 };
 
+// Maps the objects and components of a tree being copied to their copies; anything
+// outside the copied tree maps to itself.
+class CloneMap {
+ public:
+  virtual ~CloneMap() = default;
+  virtual GameObject* map(GameObject* original) const = 0;
+  virtual Component* map(Component* original) const = 0;
+};
+
 struct FieldInfo {
   std::string name;
   // Returns an error text, or an empty string.
   std::function<std::string(Component&, const Json&, LoadContext&)> read;
   std::function<Json(const Component&)> write;
+  // Copies the field from one component to another of the same type; references
+  // into the copied tree point at their copies.
+  std::function<void(Component& to, const Component& from, const CloneMap&)> copy;
 };
 
 struct MethodInfo {

@@ -122,6 +122,10 @@ class GameObject : public Object {
   // The scene this object belongs to; kept objects belong to none (-1).
   int sceneHandle() const { return sceneHandle_; }
   void setSceneHandle(int h) { sceneHandle_ = h; }
+  // Objects that make up a template resource: kept inactive, outside every scene,
+  // and skipped by scene-wide searches even when those include inactive objects.
+  bool isTemplate() const { return template_; }
+  void setTemplate(bool t) { template_ = t; }
 
  private:
   friend class Runtime;
@@ -144,6 +148,7 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   unsigned long long serial_ = 0;
   int sceneHandle_ = 0;
+  bool template_ = false;
 };
 
 template <class T>

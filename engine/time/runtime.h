@@ -83,6 +83,9 @@ class Runtime {
   void stepFrames(int frames, float realDt = 1.0f / 60.0f);
   // Runs the starts that are due (also done by step).
   void flushStarts();
+  // Carries out the removals that are due now (also done by step). For work between
+  // frame steps, such as a scene change at the end of a frame.
+  void flushRemovals() { runRemovals(); }
 
   // Systems, created on first use and called in creation order.
   template <class T>
@@ -139,7 +142,8 @@ inline void destroy(Component* c, float delay = 0) { Runtime::current().destroy(
 template <class T>
 T* Runtime::findObjectOfType(bool includeInactive) const {
   for (const auto& go : objects_) {
-    if (go->isBeingDestroyed() || (!includeInactive && !go->activeInHierarchy())) continue;
+    if (go->isBeingDestroyed() || go->isTemplate() || (!includeInactive && !go->activeInHierarchy()))
+      continue;
     if (T* t = go->getComponent<T>()) return t;
   }
   return nullptr;
@@ -149,7 +153,8 @@ template <class T>
 std::vector<T*> Runtime::findObjectsOfType(bool includeInactive) const {
   std::vector<T*> v;
   for (const auto& go : objects_) {
-    if (go->isBeingDestroyed() || (!includeInactive && !go->activeInHierarchy())) continue;
+    if (go->isBeingDestroyed() || go->isTemplate() || (!includeInactive && !go->activeInHierarchy()))
+      continue;
     for (T* t : go->getComponents<T>()) v.push_back(t);
   }
   return v;

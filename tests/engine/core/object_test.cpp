@@ -8,12 +8,12 @@ void expectNear(eng::Vec3 a, eng::Vec3 b, const char* what) {
   EXPECT_NEAR(a.y, b.y, 1e-4) << what;
   EXPECT_NEAR(a.z, b.z, 1e-4) << what;
 }
-class Marker : public eng::Behaviour {
-  ENG_TYPE(Marker)
+class LookupMarker : public eng::Behaviour {
+  ENG_TYPE(LookupMarker)
 };
 }  // namespace
 
-ENG_REFLECT(Marker) {}
+ENG_REFLECT(LookupMarker) {}
 
 TEST(Objects, TransformHierarchy) {
   eng::Runtime rt;
@@ -45,14 +45,14 @@ TEST(Objects, LookupsAndLayers) {
   auto* root = rt.createObject("root");
   auto* a = rt.createObject("a", root);
   auto* b = rt.createObject("b", a);
-  auto* mb = b->addComponent<Marker>();
-  auto* ma = a->addComponent<Marker>();
-  EXPECT_EQ(root->getComponentInChildren<Marker>(), ma) << "depth first, nearer first";
-  EXPECT_EQ(b->getComponentInChildren<Marker>(), mb) << "self first";
-  EXPECT_EQ(root->getComponentsInChildren<Marker>().size(), 2u);
+  auto* mb = b->addComponent<LookupMarker>();
+  auto* ma = a->addComponent<LookupMarker>();
+  EXPECT_EQ(root->getComponentInChildren<LookupMarker>(), ma) << "depth first, nearer first";
+  EXPECT_EQ(b->getComponentInChildren<LookupMarker>(), mb) << "self first";
+  EXPECT_EQ(root->getComponentsInChildren<LookupMarker>().size(), 2u);
   a->setActive(false);
-  EXPECT_EQ(root->getComponentInChildren<Marker>(), nullptr);
-  EXPECT_EQ(root->getComponentInChildren<Marker>(true), ma);
+  EXPECT_EQ(root->getComponentInChildren<LookupMarker>(), nullptr);
+  EXPECT_EQ(root->getComponentInChildren<LookupMarker>(true), ma);
   EXPECT_EQ(root->findChild("a"), a);
   EXPECT_EQ(root->findChild("b"), nullptr) << "direct children only";
   EXPECT_EQ(root->findPath("a/b"), b);
