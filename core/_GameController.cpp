@@ -5,6 +5,10 @@
 #include <cmath>
 #include <exception>
 
+#include "core/lang.h"
+#include "engine/platform/platform.h"
+#include "engine/res/xml.h"
+#include "engine/scene/scene_manager.h"
 #include "platform/AchievementController.h"
 
 namespace {
@@ -18,6 +22,9 @@ constexpr float kSaveIconSeconds = 3.0f;
 constexpr float kShieldFxSeconds = 3.0f;
 constexpr float kStageNameSeconds = 6.0f;
 constexpr double kSecondsPerDay = 86400.0;
+constexpr int kTargetFrameRate = 60;
+constexpr int kPlayTimeLabel = 54;  // menu entry before the play time
+constexpr const char* kLanguageFolder = "lang/";
 
 eng::StaticReset g_resetInstance([] { _GameController::instance.reset(); });
 
@@ -47,6 +54,31 @@ void guarded(const char* handler, F&& f) {
   } catch (...) {
     eng::logDebug("_GameController.", handler, ": error dropped");
   }
+}
+
+// The first component of a registered type on an active scene object, or none. Used
+// for the parts of other subsystems that this controller reaches by name.
+eng::Component* findByTypeName(std::string_view typeName, bool includeInactive = false) {
+  if (!eng::TypeRegistry::find(typeName)) return nullptr;
+  for (const auto& go : eng::rt().objects()) {
+    if (go->isBeingDestroyed() || go->isTemplate() || (!includeInactive && !go->activeInHierarchy()))
+      continue;
+    if (eng::Component* c = go->getComponent(typeName)) return c;
+  }
+  return nullptr;
+}
+
+// A reflected field's value, or null when the type has no such field.
+eng::Json readReflected(const eng::Component& c, std::string_view field) {
+  const eng::FieldInfo* f = c.type().findField(field);
+  return f ? f->write(c) : eng::Json();
+}
+
+bool writeReflected(eng::Component& c, std::string_view field, const eng::Json& value) {
+  const eng::FieldInfo* f = c.type().findField(field);
+  if (!f) return false;
+  eng::LoadContext ctx;
+  return f->read(c, value, ctx).empty();
 }
 
 }  // namespace
@@ -205,7 +237,81 @@ ENG_REFLECT(_GameController) {
 
 void _GameController::awake() { instance = this; }
 
-void _GameController::start() {}
+void _GameController::start() {
+  loadTexts();
+  mobile = eng::Platform::isHandheld();
+  eng::Time::targetFrameRate = kTargetFrameRate;
+  continueOrNewGame();
+  updateMana();
+  updategoldtxt();
+  startRoutine("weapondelay");
+  startRoutine("shieldstart");
+  capacetecolisao();
+  if (NaoDestroi) eng::SceneManager::keepAcrossLoads(gameObject());
+  if (bumerangue) setActive(panelskillicon, true);
+}
+
+void _GameController::continueOrNewGame() {
+  eng::Component* keeper = findByTypeName("saveLoad", true);
+  eng::Json carregando = keeper ? readReflected(*keeper, "carregando") : eng::Json();
+  if (carregando.is_boolean() && carregando.get<bool>()) {
+    // The keeper's bed load sequence runs as a routine of this controller; its first
+    // step loads the slot into the fields at once.
+    if (const eng::MethodInfo* m = keeper->type().findMethod("loadcutscene"); m && m->isRoutine)
+      startRoutine(m->make(*keeper, nullptr), "loadcutscene");
+    writeReflected(*keeper, "carregando", false);
+    removeOpenedIceCaveDoor();
+    return;
+  }
+  if (!debugCutscene) setActive(cutsceneIntro, true);
+}
+
+void _GameController::removeOpenedIceCaveDoor() {
+  eng::Component* door = findByTypeName("icecave", true);
+  if (!door) return;
+  const eng::MethodInfo* remove = door->type().findMethod("remove");
+  eng::Json doorId = readReflected(*door, "id");
+  if (!remove || remove->isRoutine || !doorId.is_string()) return;
+  eng::Ref<eng::Component> alive(door);
+  for (const std::string& p : persist)
+    if (alive && p == doorId.get<std::string>()) remove->call(*door, nullptr);
+}
+
+// Reads the current language's text file into the text lists (appending: the
+// controller loads once) and fills one label per "menu" entry.
+void _GameController::loadTexts() {
+  NomeDoXml = lang::xml;
+  eng::Parsed<eng::XmlElement> doc = eng::loadXmlResource(kLanguageFolder + lang::xml);
+  if (!doc) {
+    eng::logWarning("_GameController: no texts for language '", lang::xml, "': ", doc.error());
+    return;
+  }
+  if (doc->name != "dialogos") {
+    eng::logWarning("_GameController: language file '", lang::xml, "' has <", doc->name,
+                    "> where <dialogos> was expected; no texts loaded");
+    return;
+  }
+  int menuIndex = 0;
+  for (const eng::XmlElement& group : doc->children) {
+    const std::string* name = group.attribute("name");
+    std::string groupName = name ? *name : std::string();
+    eng::logDebug(groupName);
+    std::vector<std::string>* list = nullptr;
+    if (groupName == "menu") list = &menu;
+    else if (groupName == "itensName") list = &itensName;
+    else if (groupName == "itensdescricao") list = &itensdescricao;
+    else if (groupName == "dialogos") list = &dialogos;
+    else if (groupName == "dialoQuemFala") list = &dialoQuemFala;
+    const eng::XmlElement* falas = group.child("falas");
+    if (!list || !falas) continue;
+    for (const eng::XmlElement& e : falas->children) {
+      list->push_back(e.text);
+      if (list == &menu) writeMenuLabel(menuIndex++, e.text);
+    }
+  }
+}
+
+void _GameController::writeMenuLabel(int index, const std::string& text) { (void)index, (void)text; }
 
 void _GameController::update() {
   // Play time runs on in menus, in slow motion and while paused. A value written

@@ -227,6 +227,11 @@ class _GameController : public eng::Behaviour {
   static std::string playTimeText(double seconds);
 
  private:
+  void continueOrNewGame();
+  void removeOpenedIceCaveDoor();
+  void loadTexts();
+  void writeMenuLabel(int index, const std::string& text);
+
   // Play time is summed in double precision; tempodejogo carries its float value.
   double playTime_ = 0;
   float playTimeWritten_ = 0;
