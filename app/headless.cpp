@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "engine/input/scripted_input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/random.h"
 #include "engine/res/data_dir.h"
@@ -44,16 +45,22 @@ void applyLaunchSettings(const Options& options) {
   if (!options.dataDir.empty()) eng::setDataDirectory(options.dataDir);
 }
 
+void printInputSummary(const Options& options, const eng::ScriptedInput& script) {
+  if (!options.input.empty()) std::printf(" input=%zu/%zu", script.applied(), script.applied() + script.pending());
+  std::printf("\n");
+}
+
 // Runs assets/scenes/<name>.json, which must be in the build list.
-int runScene(eng::Runtime& runtime, const Options& options) {
+int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
   if (!scenes.loadSceneNow(options.scene)) {
     std::fprintf(stderr, "game: scene '%s' could not be loaded\n", options.scene.c_str());
     return 1;
   }
   for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) runtime.step(1.0f / 60.0f);
-  std::printf("scene=%s frames=%lld time=%.3f objects=%lld\n", scenes.activeSceneName().c_str(),
+  std::printf("scene=%s frames=%lld time=%.3f objects=%lld", scenes.activeSceneName().c_str(),
               eng::Time::frameCount, static_cast<double>(eng::Time::time), runtime.objectCount());
+  printInputSummary(options, script);
   eng::KeyValueStore::closeShared();
   return 0;
 }
@@ -63,14 +70,24 @@ int runScene(eng::Runtime& runtime, const Options& options) {
 int runHeadless(const Options& options) {
   applyLaunchSettings(options);
   eng::Runtime runtime;
-  if (!options.scene.empty()) return runScene(runtime, options);
+  eng::ScriptedInput script;
+  if (!options.input.empty()) {
+    std::vector<std::string> errors;
+    if (!script.loadFile(options.input, errors)) {
+      for (const auto& e : errors) std::fprintf(stderr, "game: %s: %s\n", options.input.c_str(), e.c_str());
+      return 2;
+    }
+    script.attach(eng::InputSystem::get());
+  }
+  if (!options.scene.empty()) return runScene(runtime, options, script);
   auto* root = runtime.createObject("demo");
   auto* ticker = root->addComponent<DemoTicker>();
   runtime.createObject("child", root);
   runtime.stepFrames(options.frames);
-  std::printf("frames=%lld time=%.3f objects=%lld updates=%d ticks=%d\n", eng::Time::frameCount,
+  std::printf("frames=%lld time=%.3f objects=%lld updates=%d ticks=%d", eng::Time::frameCount,
               static_cast<double>(eng::Time::time), runtime.objectCount(), ticker->updates,
               ticker->ticks);
+  printInputSummary(options, script);
   return 0;
 }
 

@@ -1,0 +1,134 @@
+#pragma once
+// An animator controller: the state machine an Animator runs. Loaded from JSON under
+// assets/animators/ by name (shared, cached until the statics reset), or built in code.
+//
+//   { "parameters": [ { "name": "Jump", "type": "trigger" },
+//                     { "name": "grounded", "type": "bool", "default": true },
+//                     { "name": "idAnimation", "type": "int" },
+//                     { "name": "velocity", "type": "float", "default": 0.5 } ],
+//     "clips": [
+//       { "name": "attack", "length": 0.5, "loop": false,
+//         "events":  [ { "time": 0.1, "function": "attStard" },
+//                      { "time": 0.4, "function": "addcombo", "arg": 1 } ],   // arg: number or text
+//         "tracks":  [ { "component": "chefe1", "field": "dash", "path": "",   // path: child object
+//                        "keys": [ { "time": 0, "value": true }, { "time": 0.3, "value": false } ],
+//                        "interpolate": false } ],
+//         "sprites": [ { "time": 0, "sprite": "char_attack_0" }, { "time": 0.25, "sprite": "char_attack_1" } ] } ],
+//     "states": [
+//       { "name": "idle", "clip": "idle", "speed": 1,
+//         "transitions": [
+//           { "to": "attack", "conditions": [ { "param": "attack" } ] },
+//           { "to": "run", "conditions": [ { "param": "idAnimation", "op": "equals", "value": 1 } ] } ] },
+//       { "name": "attack", "clip": "attack",
+//         "transitions": [ { "to": "idle", "exitTime": 1.0 } ] } ],
+//     "anyState": [ { "to": "hurt", "conditions": [ { "param": "hit" } ] } ],
+//     "defaultState": "idle" }
+//
+// Conditions: "op" is "if" (a trigger is set or a bool true; the default), "ifNot" (a
+// bool false), "greater", "less" (int or float against "value"), "equals", "notEqual"
+// (int). A transition fires when all its conditions hold and, with an "exitTime", when
+// the state's normalized time reaches it (below 1 on a looping clip: each time a loop
+// passes that fraction). The triggers it tests are consumed. "anyState" transitions are
+// tried first and never lead back into the current state unless "canTransitionToSelf".
+// Transitions are instant (no cross-fade). A state without a clip runs for 1 s a loop.
+//
+// Errors name the controller and the place; a bad entry is left out, the rest loads.
+#include <any>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+enum class AnimParamType { Trigger, Bool, Int, Float };
+const char* animParamTypeName(AnimParamType t);
+
+struct AnimParameter {
+  std::string name;
+  AnimParamType type = AnimParamType::Trigger;
+  double defaultValue = 0;  // bools and triggers as 0 or 1
+};
+
+enum class AnimConditionOp { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimCondition {
+  int parameter = -1;
+  AnimConditionOp op = AnimConditionOp::If;
+  double threshold = 0;
+};
+
+struct AnimTransition {
+  int target = -1;
+  std::vector<AnimCondition> conditions;
+  bool hasExitTime = false;
+  float exitTime = 0;
+  bool canTransitionToSelf = false;
+};
+
+struct AnimEvent {
+  float time = 0;
+  std::string function;
+  std::any arg;  // int, float, std::string or empty
+};
+
+struct AnimKey {
+  float time = 0;
+  nlohmann::json value;
+};
+
+// Writes a reflected field of a component on the animated object (or a child by path).
+struct AnimTrack {
+  std::string path;
+  std::string component;
+  std::string field;
+  std::vector<AnimKey> keys;  // by time
+  bool interpolate = false;   // numbers only; otherwise the last key reached holds
+};
+
+struct SpriteKey {
+  float time = 0;
+  std::string sprite;
+};
+
+struct AnimClip {
+  std::string name;
+  float length = 1;
+  bool loop = true;
+  std::vector<AnimEvent> events;   // by time
+  std::vector<AnimTrack> tracks;
+  std::vector<SpriteKey> sprites;  // by time
+};
+
+struct AnimState {
+  std::string name;
+  int clip = -1;
+  float speed = 1;
+  std::vector<AnimTransition> transitions;
+};
+
+class AnimatorController {
+ public:
+  // "animators/<name>.json" under the assets folder; a missing or broken file logs an
+  // error and gives an empty controller (shared too).
+  static std::shared_ptr<const AnimatorController> load(std::string_view name);
+  static std::shared_ptr<AnimatorController> fromJson(std::string_view json, std::string name,
+                                                      std::vector<std::string>* errors = nullptr);
+
+  std::string name;
+  std::vector<AnimParameter> parameters;
+  std::vector<AnimClip> clips;
+  std::vector<AnimState> states;
+  std::vector<AnimTransition> anyState;
+  int defaultState = 0;
+
+  int findState(std::string_view n) const;
+  int findParameter(std::string_view n) const;
+  int findClip(std::string_view n) const;
+  // Sorts keys and events by time (call after building one in code).
+  void finish();
+};
+
+}  // namespace eng

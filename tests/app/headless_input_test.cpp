@@ -1,0 +1,56 @@
+// `game --headless --input FILE` replays the file's input lines.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct GameRun {
+  int status = -1;
+  std::string out;
+};
+
+GameRun runGame(const std::string& args) {
+  GameRun r;
+  std::string cmd = std::string(GAME_EXE) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+std::string writeFile(const std::string& name, const std::string& text) {
+  std::string path = testing::TempDir() + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+}  // namespace
+
+TEST(HeadlessInput, ReplaysAnInputFile) {
+  std::string path = writeFile("replay_input.txt",
+                               "# jump, then a pad\n10 connect XInputController\n30 press <Keyboard>/space\n"
+                               "45 release <Keyboard>/space\n60 axis <Gamepad>/leftStick 0.5 0\n"
+                               "500 press <Keyboard>/a\n");
+  GameRun r = runGame("--headless --frames 100 --input " + path);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("frames=100"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("input=4/5"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessInput, ABadInputFileStopsTheRunWithItsLine) {
+  std::string path = writeFile("bad_input.txt", "10 press <Keyboard>/space\n20 prss <Keyboard>/space\n");
+  GameRun r = runGame("--headless --frames 10 --input " + path);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("line 2: unknown event 'prss'"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("frames="), std::string::npos) << r.out;
+  GameRun missing = runGame("--headless --frames 10 --input " + testing::TempDir() + "no_such_input.txt");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.out.find("cannot open"), std::string::npos) << missing.out;
+}
