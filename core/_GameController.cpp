@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/lang.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/platform.h"
 #include "engine/res/xml.h"
 #include "engine/scene/scene_manager.h"
@@ -25,6 +26,8 @@ constexpr double kSecondsPerDay = 86400.0;
 constexpr int kTargetFrameRate = 60;
 constexpr int kPlayTimeLabel = 54;  // menu entry before the play time
 constexpr const char* kLanguageFolder = "lang/";
+constexpr const char* kActionsAsset = "InputController";
+constexpr const char* kNoGamepad = "Nenhum controle de Xbox conectado!";
 
 eng::StaticReset g_resetInstance([] { _GameController::instance.reset(); });
 
@@ -72,6 +75,15 @@ eng::Component* findByTypeName(std::string_view typeName, bool includeInactive =
 eng::Json readReflected(const eng::Component& c, std::string_view field) {
   const eng::FieldInfo* f = c.type().findField(field);
   return f ? f->write(c) : eng::Json();
+}
+
+// Calls a plain method declared by a component's type; false when it has none.
+bool callByName(eng::Component* c, std::string_view method) {
+  if (!c) return false;
+  const eng::MethodInfo* m = c->type().findMethod(method);
+  if (!m || m->isRoutine) return false;
+  m->call(*c, nullptr);
+  return true;
 }
 
 bool writeReflected(eng::Component& c, std::string_view field, const eng::Json& value) {
@@ -224,6 +236,11 @@ ENG_REFLECT(_GameController) {
   r.method("touchinterage", &G::touchinterage);
   r.method("Save", &G::Save);
   r.method("skilliconCheck", &G::skilliconCheck);
+  r.method("OnMenuPerformed", &G::OnMenuPerformed);
+  r.method("OnMapPerformed", &G::OnMapPerformed);
+  r.method("OnMovementCanceled", &G::OnMovementCanceled);
+  r.method("OnJumpCanceled", &G::OnJumpCanceled);
+  r.method("OnBackpPerformed", &G::OnBackpPerformed);
 
   r.method("levelup", &G::levelup);
   r.method("weapondelay", &G::weapondelay);
@@ -238,6 +255,7 @@ ENG_REFLECT(_GameController) {
 void _GameController::awake() { instance = this; }
 
 void _GameController::start() {
+  wireInput();
   loadTexts();
   mobile = eng::Platform::isHandheld();
   eng::Time::targetFrameRate = kTargetFrameRate;
@@ -323,10 +341,37 @@ void _GameController::update() {
   atualinaTempo();
 }
 
-void _GameController::onDisable() {}
+// A rumble never outlives the controller: its stop would die with it.
+void _GameController::onDisable() { stopRumble(); }
 
 void _GameController::onDestroy() {
+  stopRumble();
   if (instance.get() == this) instance.reset();
+}
+
+void _GameController::wireInput() {
+  inputActions = eng::InputActionAsset::load(kActionsAsset);
+  if (!inputActions) return;
+  auto find = [this](const char* name) {
+    eng::InputAction* a = inputActions->findAction(name);
+    if (a) a->enable();
+    else eng::logWarning("_GameController: no input action '", name, "' in ", kActionsAsset);
+    return a;
+  };
+  movmentAction = find("movimento");
+  cancelAction = find("cancel");
+  menuAction = find("menu");
+  mapAction = find("map");
+  confirm = find("confirm");
+  using Ctx = eng::InputCallbackContext;
+  if (menuAction) menuAction->onCancelled(this, [this](const Ctx&) { OnMenuPerformed(); });
+  if (mapAction) mapAction->onPerformed(this, [this](const Ctx&) { OnMapPerformed(); });
+  if (movmentAction) {
+    movmentAction->onPerformed(this, [this](const Ctx& c) { OnMovementPerformed(c.readValueVec2()); });
+    movmentAction->onCancelled(this, [this](const Ctx&) { OnMovementCanceled(); });
+  }
+  if (confirm) confirm->onCancelled(this, [this](const Ctx&) { OnJumpCanceled(); });
+  if (cancelAction) cancelAction->onPerformed(this, [this](const Ctx&) { OnBackpPerformed(); });
 }
 
 // ---------------------------------------------------------------- level and equipment
@@ -428,16 +473,42 @@ void _GameController::capacetecolisao() {}
 
 // ---------------------------------------------------------------- rumble
 
+// Both motors run at the low amplitude; the other values are the console API's.
 void _GameController::StartVibration(float amplitudeLow, float frequencyLow, float amplitudeHigh,
                                      float frequencyHigh, float time) {
-  (void)amplitudeLow;
-  (void)frequencyLow;
-  (void)amplitudeHigh;
-  (void)frequencyHigh;
-  (void)time;
+  (void)frequencyLow, (void)amplitudeHigh, (void)frequencyHigh;
+  eng::InputSystem* input = eng::InputSystem::current();
+  eng::InputDevice* pad = input ? input->currentGamepad() : nullptr;
+  if (!pad) {
+    eng::logWarning(kNoGamepad);
+    return;
+  }
+  pad->setMotorSpeeds(amplitudeLow, amplitudeLow);
+  rumblePads_.push_back(pad->id());
+  // The stop is timed in real time, so a rumble also ends while the game is paused.
+  // Each rumble keeps its own stop: an earlier stop ends a later rumble early.
+  startRoutine(stopRumbleAfter(time), "vibracao");
 }
 
-void _GameController::PararVibracao() {}
+eng::Routine _GameController::stopRumbleAfter(float seconds) {
+  co_await eng::waitRealtime(seconds);
+  PararVibracao();
+}
+
+void _GameController::PararVibracao() {
+  eng::InputSystem* input = eng::InputSystem::current();
+  if (!input) return;
+  if (eng::InputDevice* pad = input->currentGamepad()) pad->setMotorSpeeds(0, 0);
+  stopRumble();
+}
+
+void _GameController::stopRumble() {
+  eng::InputSystem* input = eng::InputSystem::current();
+  if (input)
+    for (int id : rumblePads_)
+      if (eng::InputDevice* pad = input->device(id)) pad->setMotorSpeeds(0, 0);
+  rumblePads_.clear();
+}
 
 // ---------------------------------------------------------------- state and touch
 
@@ -456,7 +527,7 @@ void _GameController::touchinterage() {
   eng::logDebug("touchinterage");
   if (cutscene) {
     eng::logDebug("nextdiag touch");
-    cutscene->gameObject().sendMessage("nextdiag");
+    callByName(cutscene.get(), "nextdiag");
   }
 }
 
@@ -465,6 +536,30 @@ void _GameController::Save() {}
 void _GameController::skilliconCheck() {}
 
 // ---------------------------------------------------------------- input
+
+void _GameController::OnMenuPerformed() {
+  guarded("OnMenuPerformed", [&] {
+    eng::logDebug("tentando abrir menu");
+    if (CurrentState == GameState::GAMEPLAY && eng::Time::timeScale == 1.0f) gameObject().sendMessage("OpenMenu");
+  });
+}
+
+void _GameController::OnMapPerformed() {
+  guarded("OnMapPerformed", [&] { gameObject().sendMessage("abrirMapa"); });
+}
+
+void _GameController::OnJumpCanceled() {
+  guarded("OnJumpCanceled", [&] {
+    if (hudchat && hudchat->activeInHierarchy() && cutscene) {
+      callByName(cutscene.get(), "nextdiag");
+      eng::logDebug("proximo texto");
+    }
+  });
+}
+
+void _GameController::OnBackpPerformed() {
+  guarded("OnBackpPerformed", [&] {});
+}
 
 void _GameController::OnMovementPerformed(eng::Vec2 value) {
   guarded("OnMovementPerformed", [&] {

@@ -4,11 +4,13 @@
 // the current language, the dialogue box and the scene's HUD, menu and map objects.
 // Every other component reaches it through `instance` and reads and writes its
 // fields directly.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameState.h"
 #include "engine/engine.h"
+#include "engine/input/input_actions.h"
 
 class AudioController;
 class Hud;
@@ -176,6 +178,16 @@ class _GameController : public eng::Behaviour {
   eng::Ref<eng::GameObject> panelFinal_cutscene;
   eng::Ref<eng::GameObject> zeramento;
 
+  // ---- input ----
+  std::shared_ptr<eng::InputActionAsset> inputActions;  // "InputController"
+  eng::InputAction* movmentAction = nullptr;
+  eng::InputAction* cancelAction = nullptr;
+  eng::InputAction* menuAction = nullptr;
+  eng::InputAction* mapAction = nullptr;
+  eng::InputAction* confirm = nullptr;
+  eng::InputAction* attackAction = nullptr;  // never set
+  eng::InputAction* agarraoAction = nullptr;  // never set
+
   // ---- life ----
   void awake() override;
   void start() override;
@@ -209,8 +221,12 @@ class _GameController : public eng::Behaviour {
   void skilliconCheck();
 
   // ---- input handlers ----
+  void OnMenuPerformed();
+  void OnMapPerformed();
   void OnMovementPerformed(eng::Vec2 value);
   void OnMovementCanceled();
+  void OnJumpCanceled();
+  void OnBackpPerformed();
 
   // ---- routines ----
   eng::Routine levelup();
@@ -227,6 +243,9 @@ class _GameController : public eng::Behaviour {
   static std::string playTimeText(double seconds);
 
  private:
+  void wireInput();
+  void stopRumble();
+  eng::Routine stopRumbleAfter(float seconds);
   void continueOrNewGame();
   void removeOpenedIceCaveDoor();
   void loadTexts();
@@ -235,4 +254,6 @@ class _GameController : public eng::Behaviour {
   // Play time is summed in double precision; tempodejogo carries its float value.
   double playTime_ = 0;
   float playTimeWritten_ = 0;
+  // Gamepads this controller set rumbling, stopped with it.
+  std::vector<int> rumblePads_;
 };

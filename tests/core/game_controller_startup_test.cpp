@@ -193,7 +193,7 @@ TEST(StartupTexts, MissingOrBrokenLanguageFileWarnsAndLeavesTheListsEmpty) {
     rt.stepFrames(1, kFrame);
     EXPECT_TRUE(g->menu.empty());
     EXPECT_EQ(g->NomeDoXml, code);
-    EXPECT_EQ(log.count("_GameController: "), 1);
+    EXPECT_EQ(log.count(std::string("'") + code + "'"), 1);
   }
 }
 
