@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/random.h"
 #include "engine/res/data_dir.h"
@@ -83,10 +84,16 @@ int runHeadless(const Options& options) {
   auto* root = runtime.createObject("demo");
   auto* ticker = root->addComponent<DemoTicker>();
   runtime.createObject("child", root);
+  // A box falling onto a floor, until the player lands.
+  runtime.createObject("floor")->addComponent<eng::BoxCollider2D>()->setSize({10, 1});
+  auto* crate = runtime.createObject("crate");
+  crate->transform().setPosition({0, 5, 0});
+  crate->addComponent<eng::Rigidbody2D>();
+  crate->addComponent<eng::BoxCollider2D>();
   runtime.stepFrames(options.frames);
-  std::printf("frames=%lld time=%.3f objects=%lld updates=%d ticks=%d", eng::Time::frameCount,
+  std::printf("frames=%lld time=%.3f objects=%lld updates=%d ticks=%d crate_y=%.2f", eng::Time::frameCount,
               static_cast<double>(eng::Time::time), runtime.objectCount(), ticker->updates,
-              ticker->ticks);
+              ticker->ticks, static_cast<double>(crate->transform().position().y));
   printInputSummary(options, script);
   return 0;
 }

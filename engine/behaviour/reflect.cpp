@@ -2,20 +2,6 @@
 
 namespace eng {
 
-std::string jsonKindName(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
-  }
-}
-
 std::string readFloats(const Json& j, float* out, int n, int required, const char* names) {
   if (j.is_array()) {
     if (static_cast<int>(j.size()) < required || static_cast<int>(j.size()) > n)

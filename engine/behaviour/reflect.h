@@ -27,8 +27,6 @@ namespace eng {
 template <class T, class Enable = void>
 struct FieldCodec;
 
-std::string jsonKindName(const Json& j);
-
 template <>
 struct FieldCodec<bool> {
   static std::string read(const Json& j, bool& v, LoadContext&) {

@@ -14,6 +14,9 @@ namespace eng {
 
 using Json = nlohmann::json;
 
+// "a string", "a list", ...: for messages about a value of the wrong kind.
+std::string jsonKindName(const Json& j);
+
 class Component;
 class GameObject;
 class Routine;

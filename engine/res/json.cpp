@@ -48,19 +48,7 @@ std::string quoteJson(std::string_view s) {
 
 namespace eng::json_detail {
 
-std::string kindName(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
-  }
-}
+std::string kindName(const Json& j) { return jsonKindName(j); }
 
 std::string readInteger(const Json& j, long long lo, unsigned long long hi, long long& outSigned,
                         unsigned long long& outUnsigned, bool wantUnsigned) {

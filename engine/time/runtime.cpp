@@ -164,7 +164,7 @@ void Runtime::step(float realDt) {
   Time::time = static_cast<float>(Time::timeAsDouble);
 
   // 1. input
-  for (auto& [t, s] : systems_) s->input();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->input();
   // 2. starts
   flushStarts();
   // 3. fixed steps
@@ -182,7 +182,7 @@ void Runtime::step(float realDt) {
       Behaviour* b = behaviours_[i];
       if (b->on_ && b->started_ && !b->destroyed_) b->fixedUpdate();
     }
-    for (auto& [t, s] : systems_) s->fixedStep(Time::fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->fixedStep(Time::fixedDeltaTime);
     tickScheduled(Pass::Fixed);
     Time::inFixedStep = false;
     Time::deltaTime = scaled;
@@ -197,7 +197,7 @@ void Runtime::step(float realDt) {
   // 5. routines and delayed calls
   tickScheduled(Pass::Frame);
   // 6. animators
-  for (auto& [t, s] : systems_) s->animate();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->animate();
   // 7. late update
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
@@ -205,9 +205,9 @@ void Runtime::step(float realDt) {
   }
   // 8. removals, then scene changes
   runRemovals();
-  for (auto& [t, s] : systems_) s->endOfFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->endOfFrame();
   // 9. render
-  for (auto& [t, s] : systems_) s->render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->render();
 }
 
 void Runtime::stepFrames(int frames, float realDt) {
@@ -254,7 +254,7 @@ void Runtime::removeObjectNow(GameObject* go) {
       if (c->awoken_) c->onDestroy();
     }
   for (GameObject* g : subtree)
-    for (auto& [t, s] : systems_) s->objectDestroyed(*g);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->objectDestroyed(*g);
   if (go->parent_) {
     auto& sib = go->parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), go), sib.end());
@@ -295,6 +295,8 @@ void Runtime::purgeLists() {
 
 // ---- systems ----
 
+// Systems may be created while others run (a component added in a callback creates
+// its system), so the loops over them index rather than iterate.
 System& Runtime::addSystem(std::type_index t, std::unique_ptr<System> s) {
   systems_.emplace_back(t, std::move(s));
   return *systems_.back().second;
