@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/view.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/physics.h"
@@ -54,11 +55,13 @@ void printInputSummary(const Options& options, const eng::ScriptedInput& script)
 // Runs assets/scenes/<name>.json, which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
+  app::setupHeadlessView(runtime, options);
   if (!scenes.loadSceneNow(options.scene)) {
     std::fprintf(stderr, "game: scene '%s' could not be loaded\n", options.scene.c_str());
     return 1;
   }
   for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) runtime.step(1.0f / 60.0f);
+  if (!app::writeScreenshot(runtime, options)) return 1;
   std::printf("scene=%s frames=%lld time=%.3f objects=%lld", scenes.activeSceneName().c_str(),
               eng::Time::frameCount, static_cast<double>(eng::Time::time), runtime.objectCount());
   printInputSummary(options, script);
@@ -84,13 +87,15 @@ int runHeadless(const Options& options) {
   auto* root = runtime.createObject("demo");
   auto* ticker = root->addComponent<DemoTicker>();
   runtime.createObject("child", root);
-  // A box falling onto a floor, until the player lands.
+  // A box falling onto a floor.
   runtime.createObject("floor")->addComponent<eng::BoxCollider2D>()->setSize({10, 1});
   auto* crate = runtime.createObject("crate");
   crate->transform().setPosition({0, 5, 0});
   crate->addComponent<eng::Rigidbody2D>();
   crate->addComponent<eng::BoxCollider2D>();
+  app::setupHeadlessView(runtime, options);
   runtime.stepFrames(options.frames);
+  if (!app::writeScreenshot(runtime, options)) return 1;
   std::printf("frames=%lld time=%.3f objects=%lld updates=%d ticks=%d crate_y=%.2f", eng::Time::frameCount,
               static_cast<double>(eng::Time::time), runtime.objectCount(), ticker->updates,
               ticker->ticks, static_cast<double>(crate->transform().position().y));

@@ -4,6 +4,7 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/window.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,6 +18,5 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.headless) return app::runHeadless(parsed.options);
-  std::fprintf(stderr, "game: the window is not available in this build yet; use --headless\n");
-  return 1;
+  return app::runWindow(parsed.options);
 }

@@ -338,7 +338,8 @@ bool SdlInputSource::handleEvent(const SDL_Event& e) {
       const bool down = e.type == SDL_FINGERDOWN;
       int id = fingerId(e.tfinger.fingerId, down);
       if (!id) return true;
-      Vec2 pos{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
+      // Screen coordinates run with y up, as the interface's do.
+      Vec2 pos{e.tfinger.x * static_cast<float>(width_), (1.0f - e.tfinger.y) * static_cast<float>(height_)};
       TouchPhase phase = down ? TouchPhase::Down : e.type == SDL_FINGERUP ? TouchPhase::Up : TouchPhase::Move;
       system_.queueTouch(id, phase, pos);
       if (phase == TouchPhase::Up) fingers_.erase(e.tfinger.fingerId);

@@ -79,7 +79,7 @@ TEST_F(InputFixture, SdlKeysMouseAndFingers) {
   EXPECT_EQ(take(), (Lines{"1 started pular (1,0) <Keyboard>/space", "1 performed pular (1,0) <Keyboard>/space",
                            "2 cancelled pular (0,0) <Keyboard>/space", "4 started mouseClick (1,0) <Mouse>/leftButton",
                            "4 performed mouseClick (1,0) <Mouse>/leftButton"}));
-  EXPECT_EQ(fingers, (Lines{"down 1 400,150", "up 1"}));
+  EXPECT_EQ(fingers, (Lines{"down 1 400,450", "up 1"})) << "screen coordinates run with y up";
   SDL_Event other{};
   other.type = SDL_WINDOWEVENT;
   EXPECT_FALSE(sdl.handleEvent(other));

@@ -1,0 +1,32 @@
+#include "app/view.h"
+
+#include "app/showcase.h"
+#include "engine/log/log.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sdl_backend.h"
+
+namespace app {
+namespace {
+constexpr int kShotWidth = 1280;
+constexpr int kShotHeight = 720;
+}  // namespace
+
+void setupHeadlessView(eng::Runtime& runtime, const Options& options) {
+  if (options.screenshot.empty()) return;
+  auto& render = runtime.system<eng::render::RenderSystem>();
+  if (auto backend = eng::render::SdlBackend::offscreen(kShotWidth, kShotHeight)) render.setBackend(std::move(backend));
+  if (options.scene.empty()) buildShowcase(runtime, false);
+}
+
+bool writeScreenshot(eng::Runtime& runtime, const Options& options) {
+  if (options.screenshot.empty()) return true;
+  auto* render = runtime.findSystem<eng::render::RenderSystem>();
+  if (!render) {
+    eng::logError("no screenshot: nothing was drawn");
+    return false;
+  }
+  if (render->lastFrame().calls.empty()) render->render();  // no frame yet (--frames 0)
+  return render->saveScreenshot(options.screenshot);
+}
+
+}  // namespace app

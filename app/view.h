@@ -1,0 +1,15 @@
+#pragma once
+// Drawing in headless runs: the null renderer, or the software one when a
+// screenshot is asked for.
+#include "app/options.h"
+#include "engine/time/runtime.h"
+
+namespace app {
+
+// With --screenshot: draws with the software renderer (no display needed) and,
+// when no scene is named, shows the placeholder showcase. Without: draws nothing.
+void setupHeadlessView(eng::Runtime& runtime, const Options& options);
+// Writes the last frame to --screenshot when it was given; false on failure.
+bool writeScreenshot(eng::Runtime& runtime, const Options& options);
+
+}  // namespace app
