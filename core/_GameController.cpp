@@ -5,12 +5,15 @@
 #include <cmath>
 #include <exception>
 
+#include "core/AudioController.h"
+#include "core/Hud.h"
 #include "core/lang.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/platform.h"
 #include "engine/res/xml.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/AchievementController.h"
+#include "world/CameraShake.h"
 
 namespace {
 
@@ -28,6 +31,8 @@ constexpr int kPlayTimeLabel = 54;  // menu entry before the play time
 constexpr const char* kLanguageFolder = "lang/";
 constexpr const char* kActionsAsset = "InputController";
 constexpr const char* kNoGamepad = "Nenhum controle de Xbox conectado!";
+constexpr const char* kCameraShakeObject = "shake_att";
+constexpr float kEarthquakeSeconds = 999.0f;  // rewritten every frame while it lasts
 
 eng::StaticReset g_resetInstance([] { _GameController::instance.reset(); });
 
@@ -44,6 +49,18 @@ T entry(const std::vector<T>& table, int index, const char* tableName) {
 
 void setActive(const eng::Ref<eng::GameObject>& go, bool on) {
   if (go) go->setActive(on);
+}
+
+// The sprite shown by a holder object's sprite renderer.
+void showSprite(const std::vector<eng::Ref<eng::GameObject>>& holders, size_t index, const std::string& sprite) {
+  if (index >= holders.size() || !holders[index]) return;
+  if (auto* r = holders[index]->getComponent<eng::render::SpriteRenderer>()) r->sprite = sprite;
+}
+
+// A sprite's own name: the frame part of "sheet/frame".
+std::string_view spriteName(std::string_view sprite) {
+  size_t slash = sprite.rfind('/');
+  return slash == std::string_view::npos ? sprite : sprite.substr(slash + 1);
 }
 
 // Runs a handler, dropping whatever it throws: a broken menu reference ends only
@@ -107,6 +124,7 @@ ENG_REFLECT(_GameController) {
   r.field("cutsceneIntro", &G::cutsceneIntro);
   r.field("idioma", &G::idioma);
   r.field("vibrationController", &G::vibrationController);
+  r.field("Fade", &G::Fade);
 
   r.field("CurrentState", &G::CurrentState);
   r.field("pauseState", &G::pauseState);
@@ -157,6 +175,9 @@ ENG_REFLECT(_GameController) {
   r.field("ArmaEquipada", &G::ArmaEquipada);
   r.field("EscudoEquipado", &G::EscudoEquipado);
   r.field("swordsName", &G::swordsName);
+  r.field("novoEfeitoDaArma", &G::novoEfeitoDaArma);
+  r.field("novoEfeitoDaArma2", &G::novoEfeitoDaArma2);
+  r.field("novoEfeitoDaArma3", &G::novoEfeitoDaArma3);
   r.field("botas", &G::botas);
   r.field("luvas", &G::luvas);
   r.field("capacete", &G::capacete);
@@ -175,6 +196,7 @@ ENG_REFLECT(_GameController) {
   r.field("skillEquipado", &G::skillEquipado);
   r.field("skillIcon", &G::skillIcon);
   r.field("skillMenuIcons", &G::skillMenuIcons);
+  r.field("skillIconEquipado", &G::skillIconEquipado);
   r.field("panelskillicon", &G::panelskillicon);
   r.field("spriteNamedoPlayer", &G::spriteNamedoPlayer);
   r.field("capaObj", &G::capaObj);
@@ -192,11 +214,29 @@ ENG_REFLECT(_GameController) {
   r.field("salas", &G::salas);
   r.field("portalBotoes", &G::portalBotoes);
 
+  r.field("textoIndividual", &G::textoIndividual);
   r.field("hudchat", &G::hudchat);
+  r.field("hudchatAnimation", &G::hudchatAnimation);
+  r.field("textNick", &G::textNick);
+  r.field("textchat", &G::textchat);
+  r.field("CurrentAvatar", &G::CurrentAvatar);
   r.field("avatar", &G::avatar);
 
+  r.field("GoldTxt", &G::GoldTxt);
+  r.field("mphud", &G::mphud);
+  r.field("txtLevelhud", &G::txtLevelhud);
+  r.field("hpbar", &G::hpbar);
+  r.field("mpbar", &G::mpbar);
+  r.field("xpbar", &G::xpbar);
+  r.field("txtLevel", &G::txtLevel);
+  r.field("txtATT", &G::txtATT);
+  r.field("txtMagia", &G::txtMagia);
+  r.field("txtTime", &G::txtTime);
   r.field("panelHud", &G::panelHud);
   r.field("panelShield", &G::panelShield);
+  r.field("shieldText", &G::shieldText);
+  r.field("shieldText2", &G::shieldText2);
+  r.field("shiltextAnimation", &G::shiltextAnimation);
   r.field("shieldObj", &G::shieldObj);
   r.field("panelDropHud", &G::panelDropHud);
   r.field("panelPickupHud", &G::panelPickupHud);
@@ -205,17 +245,76 @@ ENG_REFLECT(_GameController) {
   r.field("panelfasename", &G::panelfasename);
   r.field("faseAtual", &G::faseAtual);
   r.field("stagenameObj", &G::stagenameObj);
+  r.field("camaanimation", &G::camaanimation);
   r.field("buttonAtributo", &G::buttonAtributo);
   r.field("btnAtributoMobile", &G::btnAtributoMobile);
 
   r.field("canvasMap", &G::canvasMap);
   r.field("panelMap", &G::panelMap);
+  r.field("mapAnimation", &G::mapAnimation);
   r.field("minimapsTras", &G::minimapsTras);
   r.field("minimapsFrente", &G::minimapsFrente);
   r.field("tilemaps", &G::tilemaps);
 
   r.field("panelFinal_cutscene", &G::panelFinal_cutscene);
   r.field("zeramento", &G::zeramento);
+  r.field("mulherfinal", &G::mulherfinal);
+
+  r.field("Pause", &G::Pause);
+  r.field("inventory", &G::inventory);
+  r.field("skills", &G::skills);
+  r.field("unknowpanel", &G::unknowpanel);
+  r.field("descricao", &G::descricao);
+  r.field("panelDestroi", &G::panelDestroi);
+  r.field("panelconfirmaHome", &G::panelconfirmaHome);
+  r.field("panelatributos", &G::panelatributos);
+  r.field("dedo", &G::dedo);
+  r.field("dedoAtributos", &G::dedoAtributos);
+  r.field("iconInventory", &G::iconInventory);
+  r.field("iconSkill", &G::iconSkill);
+  r.field("iconUnknow", &G::iconUnknow);
+  r.field("colorTrue", &G::colorTrue);
+  r.field("colorFalse", &G::colorFalse);
+  r.field("primeirobotaoconfig", &G::primeirobotaoconfig);
+  r.field("primeirobotaoconfigCONFIRMA", &G::primeirobotaoconfigCONFIRMA);
+  r.field("primeirobotaoskill", &G::primeirobotaoskill);
+  r.field("inventoryBT", &G::inventoryBT);
+  r.field("fistPainelItemInfo", &G::fistPainelItemInfo);
+  r.field("fistPainelItemInfo2", &G::fistPainelItemInfo2);
+  r.field("fistPainelItemInfo3", &G::fistPainelItemInfo3);
+  r.field("slot", &G::slot);
+  r.field("slotImage", &G::slotImage);
+  r.field("textItemquantidade", &G::textItemquantidade);
+  r.field("slotsDoInventario", &G::slotsDoInventario);
+  r.field("NovoSlotsDoInventario", &G::NovoSlotsDoInventario);
+  r.field("textName", &G::textName);
+  r.field("txtdamage", &G::txtdamage);
+  r.field("iconequip", &G::iconequip);
+  r.field("iconequipeescudo", &G::iconequipeescudo);
+  r.field("itemconfirm", &G::itemconfirm);
+  r.field("itemconfirm2", &G::itemconfirm2);
+  r.field("itemconfirmEspada", &G::itemconfirmEspada);
+  r.field("buttondestroi", &G::buttondestroi);
+  r.field("botaoDestroi", &G::botaoDestroi);
+  r.field("NomeItem", &G::NomeItem);
+  r.field("txtquantidadeDestroir", &G::txtquantidadeDestroir);
+  r.field("iconitemdestroi", &G::iconitemdestroi);
+  r.field("slotweaponCor1", &G::slotweaponCor1);
+  r.field("slotweaponCor2", &G::slotweaponCor2);
+  r.field("textSTR", &G::textSTR);
+  r.field("textINT", &G::textINT);
+  r.field("textMEN", &G::textMEN);
+  r.field("textSTR2", &G::textSTR2);
+  r.field("textINT2", &G::textINT2);
+  r.field("textMEN2", &G::textMEN2);
+  r.field("textPoints", &G::textPoints);
+  r.field("textAtributoDescricao", &G::textAtributoDescricao);
+  r.field("atributoDescricao", &G::atributoDescricao);
+  r.field("atributoBT1", &G::atributoBT1);
+  r.field("atributoBT2", &G::atributoBT2);
+  r.field("atributoBT3", &G::atributoBT3);
+  r.field("atributonone", &G::atributonone);
+  r.field("skillSlots", &G::skillSlots);
 
   r.method("levelUP", &G::levelUP);
   r.method("UpdateWeapon", &G::UpdateWeapon);
@@ -259,14 +358,27 @@ void _GameController::start() {
   loadTexts();
   mobile = eng::Platform::isHandheld();
   eng::Time::targetFrameRate = kTargetFrameRate;
+  eng::GameObject* shakeObject = eng::rt().find(kCameraShakeObject);
+  CameraShake = shakeObject ? shakeObject->getComponent<::CameraShake>() : nullptr;
   continueOrNewGame();
+
+  AudioController = eng::rt().findObjectOfType<::AudioController>();
+  eng::Component* player = findByTypeName("PlayerController");
+  PlayerController = player && player->isBehaviour() ? static_cast<eng::Behaviour*>(player) : nullptr;
+
   updateMana();
-  updategoldtxt();
+  setText(txtLevelhud, std::to_string(level));
+  Hud = eng::rt().findObjectOfType<::Hud>();
+  setText(GoldTxt, std::to_string(gold));
+
   startRoutine("weapondelay");
+  if (Hud) Hud->slotcheck();
   startRoutine("shieldstart");
   capacetecolisao();
   if (NaoDestroi) eng::SceneManager::keepAcrossLoads(gameObject());
   if (bumerangue) setActive(panelskillicon, true);
+  for (const std::string& icon : skillIcon)
+    if (skillIconEquipado && spriteName(icon) == skillEquipado) skillIconEquipado->sprite = icon;
 }
 
 void _GameController::continueOrNewGame() {
@@ -329,7 +441,19 @@ void _GameController::loadTexts() {
   }
 }
 
-void _GameController::writeMenuLabel(int index, const std::string& text) { (void)index, (void)text; }
+void _GameController::writeMenuLabel(int index, const std::string& text) {
+  if (index < 0 || static_cast<size_t>(index) >= textoIndividual.size()) {
+    eng::warnOnce("_GameController.textoIndividual",
+                  eng::str("_GameController: the language file has more menu entries than the ",
+                           textoIndividual.size(), " labels of textoIndividual"));
+    return;
+  }
+  setText(textoIndividual[static_cast<size_t>(index)], text);
+}
+
+void _GameController::setText(const eng::Ref<eng::ui::Text>& label, const std::string& text) {
+  if (label) label->text = text;
+}
 
 void _GameController::update() {
   // Play time runs on in menus, in slow motion and while paused. A value written
@@ -339,6 +463,11 @@ void _GameController::update() {
   tempodejogo = static_cast<float>(playTime_);
   playTimeWritten_ = tempodejogo;
   atualinaTempo();
+
+  if (terremoto && CameraShake) {
+    CameraShake->setEnabled(true);
+    CameraShake->ShakeElapsedTime = kEarthquakeSeconds;
+  }
 }
 
 // A rumble never outlives the controller: its stop would die with it.
@@ -398,16 +527,27 @@ void _GameController::UpdateWeapon() {
   CorDoHit = entry(corDoCorte, id, "corDoCorte");
   WeaponName = entry(itensName, id, "itensName");
   EscudoName = entry(itensName, EscudoId, "itensName");
+  for (auto* fx : {&novoEfeitoDaArma, &novoEfeitoDaArma2, &novoEfeitoDaArma3})
+    if (*fx) (*fx)->color = CorDoHit;
+  showSprite(ArmaEquipada, 0, entry(spriteArma, id, "spriteArma"));
+  showSprite(EscudoEquipado, 0, entry(spriteEscudo1, EscudoId, "spriteEscudo1"));
+  showSprite(EscudoEquipado, 1, entry(spriteEscudo2, EscudoId, "spriteEscudo2"));
 
   // A weaker shield lowers the points left; a stronger one does not raise them.
   shieldPontoMax = entry(EscudoPontos, EscudoId, "EscudoPontos");
   if (shieldPontoMin > shieldPontoMax) shieldPontoMin = shieldPontoMax;
 
+  weaponsprite = entry(spriteDoItem, id, "spriteDoItem");
+  escudosprite = entry(spriteDoItem, EscudoId, "spriteDoItem");
   shieldbar();
+  gameObject().sendMessage("IconAtualiza");  // the inventory's equipped markers
 
   // Strength raises only the upper end of the damage range.
   danoMinimoStatus = entry(danoMin, id, "danoMin");
   danoMaximoStatus = entry(danoMax, id, "danoMax") + bonusStr + STR;
+  spriteArmastatus = entry(spriteArma, id, "spriteArma");
+  spriteEscudostatus = entry(spriteEscudo1, EscudoId, "spriteEscudo1");
+  gameObject().sendMessage("atualizaStatus");  // the status texts
 
   for (auto* fxList : {&espadafx1, &espadafx2}) {
     for (auto& fx : *fxList) setActive(fx, false);
@@ -417,15 +557,28 @@ void _GameController::UpdateWeapon() {
 
 // ---------------------------------------------------------------- HUD texts
 
-void _GameController::updateMana() {}
+void _GameController::updateMana() { setText(mphud, numberText(Mpmin) + "/" + numberText(Mpmax)); }
 
 void _GameController::updategoldtxt() {
   if (gold > kGoldCap) gold = kGoldCap;
+  setText(GoldTxt, std::to_string(gold));
 }
 
-void _GameController::shieldbar() {}
+void _GameController::shieldbar() {
+  setText(shieldText2, std::to_string(shieldPontoMin));
+  setText(shieldText, "/" + std::to_string(shieldPontoMax));
+  if (shiltextAnimation) shiltextAnimation->play("shield_avatar");
+}
 
-void _GameController::atualinaTempo() { timeText = playTimeText(playTime_); }
+void _GameController::atualinaTempo() {
+  timeText = playTimeText(playTime_);
+  if (static_cast<size_t>(kPlayTimeLabel) < menu.size()) {
+    setText(txtTime, menu[kPlayTimeLabel] + ": " + timeText);
+  } else {
+    if (txtTime) eng::warnOnce("_GameController.menu54", "_GameController: no play-time label text in menu");
+    setText(txtTime, timeText);
+  }
+}
 
 std::string _GameController::numberText(float value) {
   char buf[64];
@@ -531,9 +684,20 @@ void _GameController::touchinterage() {
   }
 }
 
-void _GameController::Save() {}
+void _GameController::Save() {
+  eng::Component* keeper = findByTypeName("saveLoad", true);
+  if (!keeper || !keeper->isBehaviour()) {
+    eng::logWarning("_GameController: no save-slot keeper to save with");
+    return;
+  }
+  static_cast<eng::Behaviour*>(keeper)->startRoutine("savecutscene");
+}
 
-void _GameController::skilliconCheck() {}
+void _GameController::skilliconCheck() {
+  for (size_t i = 0; i < skillname.size(); ++i)
+    if (skillname[i] == skillEquipado && skillIconEquipado)
+      skillIconEquipado->sprite = entry(skillIcon, static_cast<int>(i), "skillIcon");
+}
 
 // ---------------------------------------------------------------- input
 
@@ -584,7 +748,9 @@ void _GameController::OnMovementCanceled() {
 // ---------------------------------------------------------------- routines
 
 eng::Routine _GameController::levelup() {
+  if (auto* hearts = gameObject().getComponentInChildren<::Hud>(true)) hearts->updatelifebar();
   updateMana();
+  setText(txtLevelhud, std::to_string(level));
   co_await eng::wait(kLevelUpEffectSeconds);
 }
 
@@ -598,6 +764,8 @@ eng::Routine _GameController::shieldstart() {
   updateMana();
   co_await eng::wait(kShieldPanelSeconds);
   if (EscudoEqupedo) setActive(panelShield, true);
+  setText(shieldText2, std::to_string(shieldPontoMin));
+  setText(shieldText, "/" + std::to_string(shieldPontoMax));
   if (atributoPoints > 0) setActive(buttonAtributo, true);
   for (const std::string& p : portal) {
     if (p == "text_map3" && portalBotoes.size() > 0) setActive(portalBotoes[0], true);

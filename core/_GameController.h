@@ -9,8 +9,13 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/input/input_actions.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/prefab.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/selectable.h"
 
 class AudioController;
 class Hud;
@@ -28,6 +33,7 @@ class _GameController : public eng::Behaviour {
   eng::Ref<::CameraShake> CameraShake;  // on the object "shake_att"
   eng::Ref<eng::Behaviour> mapTransissao;  // the plane-walk controller
   eng::Ref<eng::GameObject> vibrationController;  // console rumble object; unused here
+  eng::Ref<eng::Animator> Fade;  // screen fade: "fadeIN", "fadeOut"
   bool NaoDestroi = false;  // keep the controller's object across scene loads
   bool mobile = false;      // running on a handheld platform
   bool debugCutscene = false;  // a new game skips the opening scene
@@ -99,6 +105,9 @@ class _GameController : public eng::Behaviour {
   std::vector<eng::Ref<eng::GameObject>> ArmaEquipada;    // [0]: weapon sprite holder
   std::vector<eng::Ref<eng::GameObject>> EscudoEquipado;  // [0] front, [1] back
   std::vector<std::string> swordsName;
+  eng::Ref<eng::render::SpriteRenderer> novoEfeitoDaArma;  // tinted with the slash colour
+  eng::Ref<eng::render::SpriteRenderer> novoEfeitoDaArma2;
+  eng::Ref<eng::render::SpriteRenderer> novoEfeitoDaArma3;
   bool botas = false;
   bool luvas = false;
   bool capacete = false;
@@ -117,6 +126,7 @@ class _GameController : public eng::Behaviour {
   int skillId = 0;
   std::string skillEquipado;
   std::vector<std::string> skillIcon;  // sprites, each named by its skill
+  eng::Ref<eng::ui::Image> skillIconEquipado;  // the HUD icon of the equipped skill
   std::vector<std::string> skillMenuIcons;
   eng::Ref<eng::GameObject> panelskillicon;
   std::string spriteNamedoPlayer = "char";
@@ -147,15 +157,33 @@ class _GameController : public eng::Behaviour {
   std::vector<std::string> itensdescricao;
   std::vector<std::string> dialogos;
   std::vector<std::string> dialoQuemFala;
+  std::vector<eng::Ref<eng::ui::Text>> textoIndividual;  // one label per menu entry
 
   // ---- dialogue box ----
   eng::Ref<eng::GameObject> hudchat;
+  eng::Ref<eng::Animator> hudchatAnimation;
+  eng::Ref<eng::ui::Text> textNick;  // speaker
+  eng::Ref<eng::ui::Text> textchat;  // line
+  eng::Ref<eng::ui::Image> CurrentAvatar;
   std::vector<std::string> avatar;  // portraits
   eng::Ref<eng::Behaviour> cutscene;  // the scene speaking now
 
   // ---- HUD ----
+  eng::Ref<eng::ui::Text> GoldTxt;
+  eng::Ref<eng::ui::Text> mphud;
+  eng::Ref<eng::ui::Text> txtLevelhud;
+  eng::Ref<eng::ui::Image> hpbar;  // fill: maximum life
+  eng::Ref<eng::ui::Image> mpbar;  // fill: maximum mana
+  eng::Ref<eng::Transform> xpbar;  // scaled by the experience fraction
+  eng::Ref<eng::ui::Text> txtLevel;
+  eng::Ref<eng::ui::Text> txtATT;
+  eng::Ref<eng::ui::Text> txtMagia;
+  eng::Ref<eng::ui::Text> txtTime;
   eng::Ref<eng::GameObject> panelHud;
   eng::Ref<eng::GameObject> panelShield;
+  eng::Ref<eng::ui::Text> shieldText;
+  eng::Ref<eng::ui::Text> shieldText2;
+  eng::Ref<eng::Animator> shiltextAnimation;
   eng::Ref<eng::GameObject> shieldObj;
   eng::Ref<eng::GameObject> panelDropHud;
   eng::Ref<eng::GameObject> panelPickupHud;
@@ -164,12 +192,14 @@ class _GameController : public eng::Behaviour {
   eng::Ref<eng::GameObject> panelfasename;
   eng::Ref<eng::GameObject> faseAtual;
   std::vector<eng::Ref<eng::GameObject>> stagenameObj;
+  eng::Ref<eng::Animator> camaanimation;  // the last bed
   eng::Ref<eng::GameObject> buttonAtributo;
   eng::Ref<eng::GameObject> btnAtributoMobile;
 
   // ---- map ----
   std::vector<eng::Ref<eng::GameObject>> canvasMap;
   eng::Ref<eng::GameObject> panelMap;
+  eng::Ref<eng::Animator> mapAnimation;  // "iconMap", "iconMap2"
   std::vector<eng::Ref<eng::GameObject>> minimapsTras;
   std::vector<eng::Ref<eng::GameObject>> minimapsFrente;
   std::vector<eng::Ref<eng::GameObject>> tilemaps;
@@ -177,6 +207,75 @@ class _GameController : public eng::Behaviour {
   // ---- ending ----
   eng::Ref<eng::GameObject> panelFinal_cutscene;
   eng::Ref<eng::GameObject> zeramento;
+  eng::Ref<eng::Prefab> mulherfinal;  // template of the final boss
+
+  // ---- menus ----
+  eng::Ref<eng::GameObject> Pause;  // the pause menu's root
+  eng::Ref<eng::GameObject> inventory;
+  eng::Ref<eng::GameObject> skills;
+  eng::Ref<eng::GameObject> unknowpanel;  // the options tab
+  eng::Ref<eng::GameObject> descricao;
+  eng::Ref<eng::GameObject> panelDestroi;
+  eng::Ref<eng::GameObject> panelconfirmaHome;
+  eng::Ref<eng::GameObject> panelatributos;
+  eng::Ref<eng::Transform> dedo;  // menu pointer
+  eng::Ref<eng::Transform> dedoAtributos;
+  eng::Ref<eng::GameObject> iconInventory;  // tab icons: an image and an animator
+  eng::Ref<eng::GameObject> iconSkill;
+  eng::Ref<eng::GameObject> iconUnknow;
+  int iconAba = 0;  // selected tab: 0 inventory, 1 skills, 2 options
+  eng::Color colorTrue;
+  eng::Color colorFalse;
+  eng::Ref<eng::ui::Button> primeirobotaoconfig;
+  eng::Ref<eng::ui::Button> primeirobotaoconfigCONFIRMA;
+  eng::Ref<eng::ui::Button> primeirobotaoskill;
+  eng::Ref<eng::ui::Button> inventoryBT;
+  eng::Ref<eng::ui::Button> fistPainelItemInfo;
+  eng::Ref<eng::ui::Button> fistPainelItemInfo2;
+  eng::Ref<eng::ui::Button> fistPainelItemInfo3;
+  std::vector<eng::Ref<eng::ui::Button>> slot;  // inventory slot buttons
+  std::vector<eng::Ref<eng::ui::Image>> slotImage;
+  std::vector<eng::Ref<eng::ui::Text>> textItemquantidade;
+  std::vector<eng::Ref<eng::ui::Image>> slotsDoInventario;  // 8 armour icons
+  std::vector<std::string> NovoSlotsDoInventario;            // their owned sprites
+  eng::Ref<eng::ui::Button> tempbuttonselect;
+  int idSlot = 0;
+  eng::Ref<eng::GameObject> objetoSlot;
+  eng::Ref<eng::ui::Text> textName;
+  eng::Ref<eng::ui::Text> txtdamage;
+  eng::Ref<eng::GameObject> iconequip;
+  eng::Ref<eng::GameObject> iconequipeescudo;
+  eng::Ref<eng::GameObject> itemconfirm;
+  eng::Ref<eng::GameObject> itemconfirm2;
+  eng::Ref<eng::GameObject> itemconfirmEspada;
+  eng::Ref<eng::ui::Button> buttondestroi;
+  eng::Ref<eng::ui::Button> botaoDestroi;
+  eng::Ref<eng::ui::Text> NomeItem;
+  eng::Ref<eng::ui::Text> txtquantidadeDestroir;
+  int quantidadeDestroi = 0;
+  int quantidade = 0;
+  eng::Ref<eng::ui::Image> iconitemdestroi;
+  eng::Ref<eng::GameObject> slotweaponCor1;
+  eng::Ref<eng::GameObject> slotweaponCor2;
+  std::string weaponsprite;  // sprites of the equipped weapon and shield
+  std::string escudosprite;
+  std::string spriteArmastatus;
+  std::string spriteEscudostatus;
+  eng::Ref<eng::ui::Text> textSTR;
+  eng::Ref<eng::ui::Text> textINT;
+  eng::Ref<eng::ui::Text> textMEN;
+  eng::Ref<eng::ui::Text> textSTR2;
+  eng::Ref<eng::ui::Text> textINT2;
+  eng::Ref<eng::ui::Text> textMEN2;
+  eng::Ref<eng::ui::Text> textPoints;
+  eng::Ref<eng::ui::Text> textAtributoDescricao;
+  std::string atributoDescricao;
+  eng::Ref<eng::ui::Button> atributoBT1;
+  eng::Ref<eng::ui::Button> atributoBT2;
+  eng::Ref<eng::ui::Button> atributoBT3;
+  eng::Ref<eng::Animator> atributonone;  // state "atributono"
+  int slotDoAtributo = 0;  // 0 strength, 1 intelligence, 2 luck
+  std::vector<eng::Ref<eng::ui::Image>> skillSlots;  // 12 icons of the skills tab
 
   // ---- input ----
   std::shared_ptr<eng::InputActionAsset> inputActions;  // "InputController"
@@ -249,6 +348,7 @@ class _GameController : public eng::Behaviour {
   void continueOrNewGame();
   void removeOpenedIceCaveDoor();
   void loadTexts();
+  static void setText(const eng::Ref<eng::ui::Text>& label, const std::string& text);
   void writeMenuLabel(int index, const std::string& text);
 
   // Play time is summed in double precision; tempodejogo carries its float value.

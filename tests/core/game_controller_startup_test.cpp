@@ -3,8 +3,11 @@
 #include <string>
 
 #include "core/_GameController.h"
+#include "core/Hud.h"
 #include "core/lang.h"
 #include "engine/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
 #include "tests/engine/temp_dir.h"
 
 namespace {
@@ -139,9 +142,18 @@ TEST_F(StartupTest, TimelineOnASteppedClock) {
   gc->id = 1;
   gc->STR = 2;
 
+  gc->mphud = runtime.createObject("mphud")->addComponent<eng::ui::Text>();
+
   auto at = [&](float seconds) {
     while (eng::Time::time + kFrame / 2 < seconds) runtime.stepFrames(1, kFrame);
   };
+  at(0.1f);
+  EXPECT_EQ(gc->mphud->text, "0/20");
+  gc->Mpmin = 5;
+  at(0.19f);
+  EXPECT_EQ(gc->mphud->text, "0/20");
+  at(0.25f);
+  EXPECT_EQ(gc->mphud->text, "5/20") << "the mana text again at 0.2 s";
   at(0.95f);
   EXPECT_EQ(gc->danoMaximoStatus, 0) << "the weapon waits 1 s";
   at(1.05f);
@@ -154,6 +166,37 @@ TEST_F(StartupTest, TimelineOnASteppedClock) {
   EXPECT_FALSE(portal3->activeSelf());
   EXPECT_TRUE(portal4->activeSelf());
   EXPECT_TRUE(cape->activeSelf());
+}
+
+TEST_F(StartupTest, FindsItsPartsAndShowsTheContainers) {
+  auto* bar = runtime.createObject("Hud")->addComponent<Hud>();
+  auto* container = runtime.createObject("container2");
+  container->setActive(false);
+  bar->heaths = {nullptr, nullptr, container};
+  makeController();
+  gc->HpMax = 6;
+  gc->gold = 123456;
+  gc->GoldTxt = runtime.createObject("gold")->addComponent<eng::ui::Text>();
+  gc->txtLevelhud = runtime.createObject("level")->addComponent<eng::ui::Text>();
+  bar->sceneName = "game";
+  eng::SceneManager::get();
+  runtime.flushStarts();
+  EXPECT_EQ(gc->Hud.get(), bar);
+  EXPECT_EQ(gc->GoldTxt->text, "123456") << "start-up writes the gold as it is";
+  EXPECT_EQ(gc->txtLevelhud->text, "1");
+}
+
+TEST_F(StartupTest, MoreMenuEntriesThanLabelsWarnsOnce) {
+  testutil::TempAssets assets;
+  assets.write("lang/EN.xml", "<dialogos><g name='menu'><falas><f>a</f><f>b</f><f>c</f></falas></g></dialogos>");
+  makeController();
+  auto* first = runtime.createObject("t0")->addComponent<eng::ui::Text>();
+  gc->textoIndividual = {first};
+  eng::LogCapture log;
+  runtime.stepFrames(1, kFrame);
+  EXPECT_EQ(first->text, "a");
+  EXPECT_EQ(gc->menu.size(), 3u);
+  EXPECT_EQ(log.count("more menu entries than"), 1);
 }
 
 TEST_F(StartupTest, TextsAreAppendedByGroup) {

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Hud.h"
 #include "engine/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
 #include "platform/AchievementController.h"
+#include "world/CameraShake.h"
 #include "platform/Trophies.h"
 
 namespace {
@@ -37,6 +41,10 @@ class GameControllerTest : public testing::Test {
   eng::Runtime runtime;
   eng::GameObject* root = runtime.createObject("_GameController");
   _GameController* gc = root->addComponent<_GameController>();
+
+  eng::ui::Text* label(const std::string& name) {
+    return runtime.createObject(name)->addComponent<eng::ui::Text>();
+  }
 };
 
 TEST_F(GameControllerTest, PublishesItselfAtCreationAndDefaults) {
@@ -182,12 +190,16 @@ TEST_F(GameControllerTest, ItemIdPastTheTablesWarnsOncePerTable) {
   gc->EscudoId = -1;
   eng::LogCapture log;
   gc->UpdateWeapon();
-  gc->UpdateWeapon();
   EXPECT_EQ(gc->danoMinimoStatus, 0);
   EXPECT_EQ(gc->WeaponName, "");
   EXPECT_EQ(gc->shieldPontoMax, 0);
-  // danoMin, danoMax, corDoCorte, itensName, EscudoPontos: one line each, however often.
-  EXPECT_EQ(log.count(eng::LogLevel::Warning), 5);
+  // One line per table read out of range (the sprite tables are empty), however often.
+  const char* tables[] = {"danoMin ", "danoMax ", "corDoCorte ", "itensName ", "EscudoPontos ",
+                          "spriteArma ", "spriteEscudo1 ", "spriteEscudo2 ", "spriteDoItem "};
+  for (const char* t : tables) EXPECT_EQ(log.count(std::string("outside ") + t), 1) << t;
+  const int lines = log.count(eng::LogLevel::Warning);
+  gc->UpdateWeapon();
+  EXPECT_EQ(log.count(eng::LogLevel::Warning), lines);
 }
 
 TEST(GameControllerText, NumberForms) {
@@ -220,6 +232,121 @@ TEST_F(GameControllerTest, GoldIsCappedWhenItsTextIsRefreshed) {
   gc->gold = 99999;
   gc->updategoldtxt();
   EXPECT_EQ(gc->gold, 99999);
+}
+
+TEST_F(GameControllerTest, HudTexts) {
+  gc->mphud = label("mphud");
+  gc->GoldTxt = label("gold");
+  gc->shieldText = label("shieldText");
+  gc->shieldText2 = label("shieldText2");
+  gc->Mpmin = 20;
+  gc->updateMana();
+  EXPECT_EQ(gc->mphud->text, "20/20");
+  gc->Mpmin = 12.5f;
+  gc->updateMana();
+  EXPECT_EQ(gc->mphud->text, "12.5/20");
+  gc->gold = 100000;
+  gc->updategoldtxt();
+  EXPECT_EQ(gc->GoldTxt->text, "99999");
+  gc->shieldPontoMin = 3;
+  gc->shieldPontoMax = 15;
+  gc->shieldbar();
+  EXPECT_EQ(gc->shieldText2->text, "3");
+  EXPECT_EQ(gc->shieldText->text, "/15");
+}
+
+TEST_F(GameControllerTest, PlayTimeLabelFollowsItsMenuText) {
+  gc->txtTime = label("txtTime");
+  eng::LogCapture log;
+  runtime.stepFrames(1, kFrame);
+  gc->menu.assign(55, "");
+  gc->menu[54] = "Tempo";
+  gc->tempodejogo = 25 * 3600 + 61;
+  runtime.stepFrames(1, kFrame);
+  EXPECT_EQ(gc->txtTime->text, "Tempo: 01:01:01");
+  gc->menu.resize(10);  // a language file short of the entry
+  runtime.stepFrames(2, kFrame);
+  EXPECT_EQ(gc->txtTime->text, "01:01:01");
+  EXPECT_EQ(log.count("no play-time label text"), 1);
+}
+
+TEST_F(GameControllerTest, UpdateWeaponDressesThePlayerAndTheStatus) {
+  gc->danoMin = gc->danoMax = gc->EscudoPontos = {0, 0, 0};
+  gc->itensName = {"nada", "espada", "escudo"};
+  gc->corDoCorte = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}};
+  gc->spriteDoItem = {"icone0", "icone1", "icone2"};
+  gc->spriteArma = {"arma0", "arma1", "arma2"};
+  gc->spriteEscudo1 = {"frente0", "frente1", "frente2"};
+  gc->spriteEscudo2 = {"tras0", "tras1", "tras2"};
+  auto holder = [&](const char* n) {
+    auto* go = runtime.createObject(n);
+    go->addComponent<eng::render::SpriteRenderer>();
+    return go;
+  };
+  gc->ArmaEquipada = {holder("arma")};
+  gc->EscudoEquipado = {holder("frente"), holder("tras")};
+  auto* tint = runtime.createObject("efeito")->addComponent<eng::render::SpriteRenderer>();
+  gc->novoEfeitoDaArma2 = tint;
+  gc->id = 1;
+  gc->EscudoId = 2;
+  gc->UpdateWeapon();
+  auto sprite = [](const eng::Ref<eng::GameObject>& go) { return go->getComponent<eng::render::SpriteRenderer>()->sprite; };
+  EXPECT_EQ(sprite(gc->ArmaEquipada[0]), "arma1");
+  EXPECT_EQ(sprite(gc->EscudoEquipado[0]), "frente2");
+  EXPECT_EQ(sprite(gc->EscudoEquipado[1]), "tras2");
+  EXPECT_EQ(tint->color, (eng::Color{1, 0, 0, 1}));
+  EXPECT_EQ(gc->weaponsprite, "icone1");
+  EXPECT_EQ(gc->escudosprite, "icone2");
+  EXPECT_EQ(gc->spriteArmastatus, "arma1");
+  EXPECT_EQ(gc->spriteEscudostatus, "frente2");
+}
+
+TEST_F(GameControllerTest, LevelUpRoutineRefreshesTheHudAndTheHearts) {
+  auto* bar = runtime.createObject("Hud", root)->addComponent<Hud>();
+  auto* heart = runtime.createObject("heart", bar->gameObject().transform().gameObject().parent())
+                    ->addComponent<eng::ui::Image>();
+  bar->hpBar = {heart};
+  bar->full = "cheio";
+  gc->txtLevelhud = label("level");
+  gc->mphud = label("mana");
+  runtime.stepFrames(1, kFrame);
+  gc->HpMin = 0;
+  bar->updatelifebar();
+  ASSERT_FALSE(heart->enabled());
+  gc->HpMax = 6;
+  gc->XpMin = gc->XpMax = 50;
+  gc->levelUP();
+  EXPECT_TRUE(heart->enabled()) << "the life was refilled and the hearts redrawn";
+  EXPECT_EQ(gc->txtLevelhud->text, "2");
+  EXPECT_EQ(gc->mphud->text, "20/20");
+}
+
+TEST_F(GameControllerTest, EquippedSkillIcon) {
+  auto* icon = runtime.createObject("icon")->addComponent<eng::ui::Image>();
+  gc->skillIconEquipado = icon;
+  gc->skillname = {"bumerangue", "pig"};
+  gc->skillIcon = {"icones/bumerangue", "icones/pig"};
+  gc->skillEquipado = "pig";
+  runtime.stepFrames(1, kFrame);
+  EXPECT_EQ(icon->sprite, "icones/pig") << "set at start-up by the icon's own name";
+  icon->sprite.clear();
+  gc->skilliconCheck();
+  EXPECT_EQ(icon->sprite, "icones/pig");
+}
+
+TEST_F(GameControllerTest, EarthquakeKeepsTheShakeRunning) {
+  auto* shake = runtime.createObject("shake_att")->addComponent<CameraShake>();
+  runtime.stepFrames(1, kFrame);
+  ASSERT_EQ(gc->CameraShake.get(), shake);
+  shake->setEnabled(false);
+  gc->terremoto = true;
+  runtime.stepFrames(1, kFrame);
+  EXPECT_TRUE(shake->enabled());
+  EXPECT_FLOAT_EQ(shake->ShakeElapsedTime, 999.0f);
+  gc->terremoto = false;
+  shake->ShakeElapsedTime = 0.5f;
+  runtime.stepFrames(1, kFrame);
+  EXPECT_FLOAT_EQ(shake->ShakeElapsedTime, 0.5f);
 }
 
 TEST_F(GameControllerTest, PlayTimeRunsInRealTimeAlsoWhilePaused) {
