@@ -23,3 +23,12 @@ enum class GameState : int {
 };
 
 inline constexpr int kGameStateCount = 16;
+
+// The state's name ("GAMEPLAY"), or "?" for a value outside the enumeration.
+inline const char* gameStateName(GameState s) {
+  static constexpr const char* kNames[kGameStateCount] = {
+      "STATUS", "GAMEPLAY", "CUTSCENE", "INVENTORY", "SKILL", "CONFIG", "PAUSE", "ITEMINFO",
+      "DESTROI", "MORTO", "ATRIBUTOS", "REPARAR", "ORIENTACAO", "SHOP", "CONFIGCONFIRM", "MAP"};
+  int i = static_cast<int>(s);
+  return i >= 0 && i < kGameStateCount ? kNames[i] : "?";
+}

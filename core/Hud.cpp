@@ -26,10 +26,17 @@ ENG_REFLECT(Hud) {
   r.method("pisca", &Hud::pisca);
 }
 
+// The scene's name is taken as early as the bar exists, for the same reason.
+void Hud::awake() { sceneName = eng::SceneManager::get().activeSceneName(); }
+
 void Hud::start() {
-  sceneName = eng::SceneManager::get().activeSceneName();
   _GameController = eng::rt().findObjectOfType<::_GameController>();
   updatelifebar();
+}
+
+::_GameController* Hud::controller() {
+  if (!_GameController) _GameController = eng::rt().findObjectOfType<::_GameController>();
+  return _GameController.get();
 }
 
 void Hud::updatelifebar() {
@@ -38,7 +45,7 @@ void Hud::updatelifebar() {
     heart->setEnabled(true);
     heart->sprite = full;
   }
-  if (!_GameController) {
+  if (!controller()) {
     eng::warnOnce("Hud.gc", "Hud: no game controller; the hearts show full");
     return;
   }
@@ -55,7 +62,7 @@ void Hud::updatelifebar() {
 }
 
 void Hud::slotcheck() {
-  if (sceneName != kPlayScene || !_GameController) return;
+  if (sceneName != kPlayScene || !controller()) return;
   const int most = _GameController->HpMax;
   if (most < kFewestContainers || most > kFullLife || most % 2 != 0) return;
   // The first two containers are always shown by the scene.
@@ -69,7 +76,7 @@ void Hud::slotcheck() {
 }
 
 eng::Routine Hud::pisca() {
-  const int most = _GameController ? _GameController->HpMax : 0;
+  const int most = controller() ? _GameController->HpMax : 0;
   const int k = (most - 2) / 2;  // the newest heart
   if (most < 2 || static_cast<size_t>(k) >= hpBar.size() || !hpBar[static_cast<size_t>(k)]) co_return;
   eng::logDebug("recebi ", k);

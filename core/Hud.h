@@ -21,6 +21,7 @@ class Hud : public eng::Behaviour {
   float pervida = 0;
   std::string sceneName;  // the active scene's, taken at start-up
 
+  void awake() override;
   void start() override;
 
   // Draws the hearts from the controller's HpMin.
@@ -30,4 +31,9 @@ class Hud : public eng::Behaviour {
   void updatempbar() {}
   // Blinks the newest heart, in real time.
   eng::Routine pisca();
+
+ private:
+  // The controller, found when first needed: its own start-up asks for the
+  // containers before this bar's start-up step has run.
+  ::_GameController* controller();
 };

@@ -484,7 +484,9 @@ void _GameController::wireInput() {
   auto find = [this](const char* name) {
     eng::InputAction* a = inputActions->findAction(name);
     if (a) a->enable();
-    else eng::logWarning("_GameController: no input action '", name, "' in ", kActionsAsset);
+    // An asset that did not load has said so already.
+    else if (!inputActions->maps().empty())
+      eng::logWarning("_GameController: no input action '", name, "' in ", kActionsAsset);
     return a;
   };
   movmentAction = find("movimento");
