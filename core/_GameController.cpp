@@ -624,6 +624,8 @@ void _GameController::minimap1() {
   for (auto& m : minimapsTras) setActive(m, false);
 }
 
+// The helmet collider is a field of the player avatar; it is switched on through the
+// player component.
 void _GameController::capacetecolisao() {}
 
 // ---------------------------------------------------------------- rumble
