@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "core/AudioController.h"
 #include "core/HideOnShowStart.h"
 #include "core/LayoutRefreshObj.h"
+#include "core/beep.h"
 #include "core/dedoUI.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/clip_library.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_system.h"
 
@@ -30,6 +34,42 @@ TEST(dedoUI, ThePointerTakesTheSelectedEntrysHeightAndKeepsItsX) {
   EXPECT_EQ(pointer->transform().position(), (eng::Vec3{-200, -20, 0}));
   ASSERT_TRUE(entries[0]->select());
   EXPECT_EQ(pointer->transform().position(), (eng::Vec3{-200, 80, 0}));
+}
+
+TEST(beep, SelectingTheEntryClicksOnTheSecondEffectSource) {
+  eng::Runtime rt;
+  eng::audio::ClipLibrary::define("bip", eng::audio::SoundKind::Click);
+  AudioController::volumeMaximoFX = 0.6f;
+  auto* audioObject = rt.createObject("_AudioController");
+  auto* audio = audioObject->addComponent<AudioController>();
+  audio->autotoca = false;
+  audio->sFX = rt.createObject("sFX", audioObject)->addComponent<eng::audio::AudioSource>();
+  audio->sFX2 = rt.createObject("sFX2", audioObject)->addComponent<eng::audio::AudioSource>();
+  audio->clic = "bip";
+  auto* canvas = rt.createObject("Canvas");
+  canvas->addComponent<eng::ui::Canvas>();
+  auto* entry = rt.createObject("entry", canvas);
+  entry->addComponent<eng::ui::Image>();
+  entry->addComponent<beep>();
+  auto* button = entry->addComponent<eng::ui::Button>();
+  rt.step(kFrame);
+  EXPECT_FALSE(audio->sFX2->isPlaying());
+  ASSERT_TRUE(button->select());
+  EXPECT_EQ(audio->sFX2->clip(), "bip");
+  EXPECT_FLOAT_EQ(audio->sFX2->volume(), 0.6f);
+  EXPECT_TRUE(audio->sFX2->isPlaying());
+  EXPECT_FALSE(audio->sFX->isPlaying());
+}
+
+TEST(beep, WithoutAnAudioControllerSelectingIsSilent) {
+  eng::Runtime rt;
+  eng::LogCapture log;
+  auto* entry = rt.createObject("entry");
+  entry->addComponent<beep>();
+  auto* button = entry->addComponent<eng::ui::Button>();
+  rt.step(kFrame);
+  EXPECT_TRUE(button->select());
+  EXPECT_EQ(log.count(eng::LogLevel::Error), 0);
 }
 
 TEST(HideOnShowStart, HidesItsObjectEachTimeItIsShown) {

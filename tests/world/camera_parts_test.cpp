@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/AudioController.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/platform/random.h"
 #include "engine/render/camera.h"
@@ -245,6 +247,31 @@ TEST(fade, WithoutAnOverlayItWarnsOnce) {
   relay->fadein();
   relay->fadeOut();
   EXPECT_EQ(log.count(eng::LogLevel::Warning), 1);
+}
+
+TEST(fade, FadeaudioStartsTheMusicFadeOfTheAudioController) {
+  eng::Runtime rt;
+  auto* audioObject = rt.createObject("_AudioController");
+  auto* audio = audioObject->addComponent<AudioController>();
+  audio->autotoca = false;
+  audio->sMusic = rt.createObject("sMusic", audioObject)->addComponent<eng::audio::AudioSource>();
+  audio->sMusic->setVolume(0.5f);
+  auto* relay = rt.createObject("fade")->addComponent<fade>();
+  rt.step(kFrame);
+  EXPECT_TRUE(relay->gameObject().sendMessage("fadeaudio"));
+  EXPECT_EQ(audio->routineCount("audiofade"), 1) << "the fade runs on the audio controller";
+  EXPECT_EQ(relay->routineCount(), 0);
+  rt.stepFrames(64, kFrame);  // a second: the volume has come down
+  EXPECT_LT(audio->sMusic->volume(), 0.5f);
+}
+
+TEST(fade, FadeaudioWithoutAnAudioControllerDoesNothing) {
+  eng::Runtime rt;
+  eng::LogCapture log;
+  auto* relay = rt.createObject("fade")->addComponent<fade>();
+  rt.step(kFrame);
+  relay->fadeaudio();
+  EXPECT_EQ(log.entries().size(), 0u);
 }
 
 }  // namespace
