@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/view.h"
+#include "core/_GameController.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/physics.h"
@@ -64,6 +65,10 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
   if (!app::writeScreenshot(runtime, options)) return 1;
   std::printf("scene=%s frames=%lld time=%.3f objects=%lld", scenes.activeSceneName().c_str(),
               eng::Time::frameCount, static_cast<double>(eng::Time::time), runtime.objectCount());
+  if (const _GameController* gc = _GameController::instance.get())
+    std::printf(" state=%s level=%d life=%d/%d mana=%s/%s gold=%d playtime=%s", gameStateName(gc->CurrentState),
+                gc->level, gc->HpMin, gc->HpMax, _GameController::numberText(gc->Mpmin).c_str(),
+                _GameController::numberText(gc->Mpmax).c_str(), gc->gold, gc->timeText.c_str());
   printInputSummary(options, script);
   eng::KeyValueStore::closeShared();
   return 0;

@@ -184,6 +184,8 @@ void PlayerController::start() {
   if (!playerRb) warnMissing("its 2D body");
   if (!balao) warnMissing("balao (the hint balloon)");
 
+  if (::_GameController* g = gc()) g->novoEfeitoDaArma = fxespada;
+
   const bool handheld = eng::Platform::isHandheld();
   if (::_GameController* g = gc(); g && g->paneltouch) g->paneltouch->setActive(handheld);
   eng::logDebug(handheld ? "touch mode" : "no touch mode");

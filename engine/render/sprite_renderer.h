@@ -2,6 +2,7 @@
 // Sprite renderers and the sprite effects that scene data puts beside them.
 #include <string>
 
+#include "engine/anim/sprite_target.h"
 #include "engine/behaviour/clamped.h"
 #include "engine/behaviour/reflect.h"
 #include "engine/object/component.h"
@@ -12,8 +13,9 @@
 namespace eng::render {
 
 // Draws one sprite by name at its object's position, rotation and scale. A
-// negative x scale mirrors it (facing), as flipX does.
-class SpriteRenderer : public Component {
+// negative x scale mirrors it (facing), as flipX does. An animator on the same
+// object sets the sprite its clip's frames name.
+class SpriteRenderer : public Component, public AnimatedSpriteTarget {
   ENG_TYPE(SpriteRenderer)
  public:
   // "sheet/frame" or a loose name (sprite_library.h); empty draws nothing.
@@ -28,6 +30,7 @@ class SpriteRenderer : public Component {
 
   // The sprite's size in world units, before the object's scale.
   Vec2 spriteSize() const;
+  void setAnimatedSprite(const std::string& spriteName) override { sprite = spriteName; }
   void onEnable() override;
   void onDisable() override;
 };

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/scene/scene_manager.h"
 #include "player/PlayerController.h"
 
@@ -17,7 +19,7 @@ struct Sample {
   bool ground, rolling, doubleJumped;
 };
 
-TEST(PlayScene, TheExampleInputRunsJumpsAndTurnsThePlayer) {
+TEST(PlayerInPlayScene, TheExampleInputPlaysEveryMove) {
   eng::Runtime rt;
   eng::LogCapture log;
   ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
@@ -28,7 +30,7 @@ TEST(PlayScene, TheExampleInputRunsJumpsAndTurnsThePlayer) {
   script.attach();
 
   std::vector<Sample> s(1);  // s[f]: the state at the end of frame f
-  for (int f = 1; f <= 700; ++f) {
+  for (int f = 1; f <= 760; ++f) {
     rt.step(1.0f / 60);
     PlayerController* p = PlayerController::instance.get();
     ASSERT_TRUE(p) << "frame " << f;
@@ -36,6 +38,11 @@ TEST(PlayScene, TheExampleInputRunsJumpsAndTurnsThePlayer) {
     s.push_back({at.x, at.y, p->playerRb->velocity().x, p->ground, p->playeranimation->isCurrentState("esquiva"),
                  p->playeranimation->getFloat("dualjump") == 1});
   }
+  auto any = [&](int from, int to, bool Sample::*flag) {
+    for (int f = from; f <= to; ++f)
+      if (s[f].*flag) return true;
+    return false;
+  };
   auto maxY = [&](int from, int to) {
     float m = -1e9f;
     for (int f = from; f <= to; ++f) m = std::max(m, s[f].y);
@@ -48,9 +55,76 @@ TEST(PlayScene, TheExampleInputRunsJumpsAndTurnsThePlayer) {
   EXPECT_GT(maxY(170, 250) - s[169].y, 2.0f) << "a full jump";
   EXPECT_LT(maxY(260, 310) - s[259].y, 1.2f) << "a jump cut short by the release";
   EXPECT_GT(maxY(260, 310) - s[259].y, 0.2f);
-  EXPECT_GT(s[540].x - s[490].x, 2.0f) << "runs on the pad's stick";
-  EXPECT_GT(maxY(550, 620) - s[549].y, 1.5f) << "jumps on the pad's south button";
+  // The scene grants the cape and the boots.
+  EXPECT_TRUE(any(366, 380, &Sample::doubleJumped)) << "double jump";
+  EXPECT_GT(maxY(320, 430) - s[319].y, 4.0f) << "two jumps' height";
+  EXPECT_TRUE(s[479].ground);
+  EXPECT_TRUE(any(482, 510, &Sample::rolling)) << "roll on the keyboard";
+  EXPECT_LT(s[520].x - s[481].x, -1.0f) << "the roll carries the avatar the way it faces (left)";
+  EXPECT_GT(s[580].x - s[530].x, 2.0f) << "runs on the pad's stick";
+  EXPECT_GT(maxY(590, 660) - s[589].y, 1.5f) << "jumps on the pad's south button";
+  EXPECT_TRUE(any(682, 710, &Sample::rolling)) << "roll on the pad";
+  EXPECT_GT(s[720].x - s[681].x, 1.0f) << "facing right now";
   EXPECT_EQ(log.count(eng::LogLevel::Error), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// On a handheld the touch panel shows, and its pad and jump button move the player.
+// Launch settings are the process's: back to a desktop whatever the test's outcome.
+struct HandheldLaunch {
+  HandheldLaunch() {
+    eng::PlatformSettings s;
+    s.handheld = true;
+    eng::Platform::configure(s);
+  }
+  ~HandheldLaunch() { eng::Platform::configure({}); }
+};
+
+TEST(PlayerInPlayScene, TheTouchPanelDrivesThePlayerOnAHandheld) {
+  HandheldLaunch launch;
+  {
+    eng::Runtime rt;
+    ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
+    rt.stepFrames(40);
+    PlayerController* p = PlayerController::instance.get();
+    ASSERT_TRUE(p);
+    eng::GameObject* panel = rt.find("paneltouch");
+    ASSERT_TRUE(panel);
+    auto screenOf = [&](const char* button) {
+      eng::Vec3 at = panel->findChild(button)->transform().localPosition();
+      return eng::Vec2{at.x + 640, at.y + 360};
+    };
+    eng::InputSystem& input = eng::InputSystem::get();
+
+    const float x0 = p->transform().position().x;
+    input.queueTouch(1, eng::TouchPhase::Down, screenOf("btnDireita"));
+    rt.stepFrames(30);
+    EXPECT_GT(p->transform().position().x, x0 + 1.5f);
+    input.queueTouch(2, eng::TouchPhase::Down, screenOf("btnPulo"));
+    rt.stepFrames(10);
+    EXPECT_FALSE(p->ground);
+    input.queueTouch(1, eng::TouchPhase::Up, screenOf("btnDireita"));
+    input.queueTouch(2, eng::TouchPhase::Up, screenOf("btnPulo"));
+    rt.stepFrames(60);
+    const float stopped = p->transform().position().x;
+    rt.stepFrames(10);
+    EXPECT_FLOAT_EQ(p->transform().position().x, stopped);
+
+    // The grab and dash buttons wait for the necklace and the gloves.
+    EXPECT_FALSE(panel->findChild("btnAgarrao")->activeSelf());
+    EXPECT_FALSE(panel->findChild("btnDash")->activeSelf());
+  }
+}
+
+TEST(PlayerInPlayScene, TheTouchPanelStaysHiddenOnADesktop) {
+  eng::Runtime rt;
+  ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
+  rt.stepFrames(2);
+  ASSERT_TRUE(rt.find("player"));
+  EXPECT_FALSE(rt.find("paneltouch"));  // found only while active
 }
 
 }  // namespace

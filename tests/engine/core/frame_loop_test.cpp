@@ -3,7 +3,7 @@
 #include "tests/engine/core/test_components.h"
 
 using testing_support::journal;
-using testing_support::Recorder;
+using testing_support::LifeRecorder;
 
 namespace {
 
@@ -46,12 +46,12 @@ TEST(FrameLoop, OneFrameRunsItsPhasesInOrder) {
   eng::Runtime rt;
   rt.system<PhaseSystem>();
   auto* go = rt.createObject("a");
-  auto* rec = go->addComponent<Recorder>();
+  auto* rec = go->addComponent<LifeRecorder>();
   rec->label = "a";
   auto* rr = go->addComponent<RoutineRecorder>();
   rr->startRoutine("frames");
   rr->startRoutine("fixedSteps");
-  auto* doomed = rt.createObject("doomed")->addComponent<Recorder>();
+  auto* doomed = rt.createObject("doomed")->addComponent<LifeRecorder>();
   doomed->label = "d";
   journal().clear();
 
@@ -80,7 +80,7 @@ TEST(FrameLoop, FixedStepsFollowScaledTime) {
   };
   for (const auto& c : cases) {
     eng::Runtime rt;
-    auto* rec = rt.createObject("a")->addComponent<Recorder>();
+    auto* rec = rt.createObject("a")->addComponent<LifeRecorder>();
     eng::Time::timeScale = c.timeScale;
     rt.stepFrames(c.frames);
     EXPECT_EQ(rec->fixedUpdates, c.expectedSteps) << c.what;

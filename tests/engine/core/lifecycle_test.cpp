@@ -4,11 +4,11 @@
 
 using testing_support::EarlyStarter;
 using testing_support::journal;
-using testing_support::Recorder;
+using testing_support::LifeRecorder;
 
 namespace {
-Recorder* addRecorder(eng::GameObject* go, const std::string& label) {
-  auto* r = go->addComponent<Recorder>();
+LifeRecorder* addRecorder(eng::GameObject* go, const std::string& label) {
+  auto* r = go->addComponent<LifeRecorder>();
   r->label = label;
   return r;
 }
@@ -77,7 +77,7 @@ TEST(Lifecycle, RemovalTakesEffectAtTheEndOfTheFrame) {
   eng::Runtime rt;
   auto* go = rt.createObject("a");
   auto* r = addRecorder(go, "a");
-  eng::Ref<Recorder> handle = r;
+  eng::Ref<LifeRecorder> handle = r;
   rt.step(0.01f);
   rt.destroy(go);
   EXPECT_TRUE(handle) << "still there until the frame ends";
@@ -109,14 +109,14 @@ TEST(Lifecycle, SceneSearches) {
   a->tag = "Player";
   auto* hidden = rt.createObject("hidden");
   hidden->tag = "Player";
-  hidden->addComponent<Recorder>();
+  hidden->addComponent<LifeRecorder>();
   hidden->setActive(false);
   auto* b = rt.createObject("other");
-  auto* rec = b->addComponent<Recorder>();
+  auto* rec = b->addComponent<LifeRecorder>();
   EXPECT_EQ(rt.find("player"), a);
   EXPECT_EQ(rt.find("hidden"), nullptr) << "inactive objects are not found by name";
   EXPECT_EQ(rt.findWithTag("Player"), a);
-  EXPECT_EQ(rt.findObjectOfType<Recorder>(), rec) << "first active in scene order";
-  EXPECT_EQ(rt.findObjectsOfType<Recorder>(true).size(), 2u);
+  EXPECT_EQ(rt.findObjectOfType<LifeRecorder>(), rec) << "first active in scene order";
+  EXPECT_EQ(rt.findObjectsOfType<LifeRecorder>(true).size(), 2u);
   EXPECT_EQ(rt.findObjectOfType<EarlyStarter>(), nullptr);
 }

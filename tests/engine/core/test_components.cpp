@@ -1,7 +1,7 @@
 #include "tests/engine/core/test_components.h"
 
 using testing_support::EarlyStarter;
-using testing_support::Recorder;
+using testing_support::LifeRecorder;
 
-ENG_REFLECT(Recorder) { r.field("label", &Recorder::label); }
+ENG_REFLECT(LifeRecorder) { r.field("label", &LifeRecorder::label); }
 ENG_REFLECT(EarlyStarter) { r.startPriority(-100); }

@@ -13,8 +13,8 @@ inline std::vector<std::string>& journal() {
   return j;
 }
 
-class Recorder : public eng::Behaviour {
-  ENG_TYPE(Recorder)
+class LifeRecorder : public eng::Behaviour {
+  ENG_TYPE(LifeRecorder)
   std::string label = "r";
   int updates = 0;
   int fixedUpdates = 0;

@@ -1,0 +1,7 @@
+#include "core/HideOnShowStart.h"
+
+ENG_REFLECT(HideOnShowStart) { r.field("obj", &HideOnShowStart::obj); }
+
+void HideOnShowStart::onEnable() {
+  if (obj) obj->setActive(false);
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/_GameController.h"
+#include "core/Hud.h"
+#include "core/lang.h"
+#include "engine/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "tests/engine/temp_dir.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Stands in for the save-slot keeper: a continue request and its bed load sequence.
+class KeeperStandIn : public eng::Behaviour {
+  ENG_TYPE(KeeperStandIn)
+  bool carregando = false;
+  int loads = 0;
+  eng::Routine loadcutscene() {
+    ++loads;
+    auto* gc = _GameController::instance.get();
+    gc->level = 7;
+    gc->persist = {"porta_gelo"};
+    gc->CurrentState = GameState::MORTO;
+    co_await eng::wait(0.5);
+    gc->CurrentState = GameState::GAMEPLAY;
+  }
+};
+
+// Stands in for the ice-cave door sequence.
+class IceCaveStandIn : public eng::Behaviour {
+  ENG_TYPE(IceCaveStandIn)
+  std::string id = "porta_gelo";
+  int removes = 0;
+  void remove() { ++removes; }
+};
+
+}  // namespace
+
+ENG_REFLECT_NAMED(KeeperStandIn, "saveLoad") {
+  r.field("carregando", &KeeperStandIn::carregando);
+  r.method("loadcutscene", &KeeperStandIn::loadcutscene);
+}
+
+ENG_REFLECT_NAMED(IceCaveStandIn, "icecave") {
+  r.field("id", &IceCaveStandIn::id);
+  r.method("remove", &IceCaveStandIn::remove);
+}
+
+namespace {
+
+class StartupTest : public testing::Test {
+ protected:
+  eng::Runtime runtime;
+  eng::GameObject* intro = runtime.createObject("cutsceneIntro");
+  eng::GameObject* controller = nullptr;
+  _GameController* gc = nullptr;
+
+  StartupTest() { intro->setActive(false); }
+
+  // The controller, created after the other objects as scene data may place it.
+  void makeController() {
+    controller = runtime.createObject("_GameController");
+    gc = controller->addComponent<_GameController>();
+    gc->cutsceneIntro = intro;
+  }
+};
+
+TEST_F(StartupTest, NewGameActivatesTheOpeningScene) {
+  makeController();
+  runtime.stepFrames(1, kFrame);
+  EXPECT_TRUE(intro->activeSelf());
+  EXPECT_EQ(eng::Time::targetFrameRate, 60);
+}
+
+TEST_F(StartupTest, NewGameWithTheDeveloperFlagSkipsTheOpeningScene) {
+  makeController();
+  gc->debugCutscene = true;
+  runtime.stepFrames(1, kFrame);
+  EXPECT_FALSE(intro->activeSelf());
+}
+
+TEST_F(StartupTest, ContinueRunsTheBedLoadInsideStartUpAndRemovesAnOpenedDoor) {
+  auto* keeper = runtime.createObject("saveLoad")->addComponent<KeeperStandIn>();
+  keeper->carregando = true;
+  auto* door = runtime.createObject("icecave")->addComponent<IceCaveStandIn>();
+  makeController();
+  runtime.flushStarts();
+  // The first step ran inside the start-up step, before any frame.
+  EXPECT_EQ(keeper->loads, 1);
+  EXPECT_EQ(gc->level, 7);
+  EXPECT_EQ(gc->CurrentState, GameState::MORTO);
+  EXPECT_FALSE(keeper->carregando);
+  EXPECT_EQ(door->removes, 1);
+  EXPECT_FALSE(intro->activeSelf());
+  // The rest runs as a routine of the controller.
+  runtime.stepFrames(40, kFrame);
+  EXPECT_EQ(gc->CurrentState, GameState::GAMEPLAY);
+  EXPECT_EQ(gc->routineCount("loadcutscene"), 0);
+}
+
+TEST_F(StartupTest, ContinueWithoutTheDoorsIdKeepsTheDoor) {
+  auto* keeper = runtime.createObject("saveLoad")->addComponent<KeeperStandIn>();
+  keeper->carregando = true;
+  auto* door = runtime.createObject("icecave")->addComponent<IceCaveStandIn>();
+  door->id = "outra";
+  makeController();
+  runtime.stepFrames(1, kFrame);
+  EXPECT_EQ(door->removes, 0);
+}
+
+TEST_F(StartupTest, KeeperWithoutAContinueRequestStartsANewGame) {
+  auto* keeper = runtime.createObject("saveLoad")->addComponent<KeeperStandIn>();
+  makeController();
+  runtime.stepFrames(1, kFrame);
+  EXPECT_EQ(keeper->loads, 0);
+  EXPECT_TRUE(intro->activeSelf());
+}
+
+TEST_F(StartupTest, TimelineOnASteppedClock) {
+  auto* shieldPanel = runtime.createObject("panelShield");
+  auto* hint = runtime.createObject("buttonAtributo");
+  auto* portal3 = runtime.createObject("portal3");
+  auto* portal4 = runtime.createObject("portal4");
+  auto* cape = runtime.createObject("capa");
+  for (auto* go : {shieldPanel, hint, portal3, portal4, cape}) go->setActive(false);
+  makeController();
+  gc->panelShield = shieldPanel;
+  gc->buttonAtributo = hint;
+  gc->portalBotoes = {portal3, portal4};
+  gc->portal = {"text_map4"};
+  gc->capa = true;
+  gc->capaObj = cape;
+  gc->atributoPoints = 1;
+  gc->EscudoEqupedo = runtime.createObject("escudo");
+  gc->danoMin = {1, 3};
+  gc->danoMax = {2, 5};
+  gc->EscudoPontos = {0, 0};
+  gc->id = 1;
+  gc->STR = 2;
+
+  gc->mphud = runtime.createObject("mphud")->addComponent<eng::ui::Text>();
+
+  auto at = [&](float seconds) {
+    while (eng::Time::time + kFrame / 2 < seconds) runtime.stepFrames(1, kFrame);
+  };
+  at(0.1f);
+  EXPECT_EQ(gc->mphud->text, "0/20");
+  gc->Mpmin = 5;
+  at(0.19f);
+  EXPECT_EQ(gc->mphud->text, "0/20");
+  at(0.25f);
+  EXPECT_EQ(gc->mphud->text, "5/20") << "the mana text again at 0.2 s";
+  at(0.95f);
+  EXPECT_EQ(gc->danoMaximoStatus, 0) << "the weapon waits 1 s";
+  at(1.05f);
+  EXPECT_EQ(gc->danoMaximoStatus, 7);
+  at(2.95f);
+  EXPECT_FALSE(shieldPanel->activeSelf()) << "the panels wait 3 s";
+  at(3.05f);
+  EXPECT_TRUE(shieldPanel->activeSelf());
+  EXPECT_TRUE(hint->activeSelf());
+  EXPECT_FALSE(portal3->activeSelf());
+  EXPECT_TRUE(portal4->activeSelf());
+  EXPECT_TRUE(cape->activeSelf());
+}
+
+TEST_F(StartupTest, FindsItsPartsAndShowsTheContainers) {
+  auto* bar = runtime.createObject("Hud")->addComponent<Hud>();
+  auto* container = runtime.createObject("container2");
+  container->setActive(false);
+  bar->heaths = {nullptr, nullptr, container};
+  makeController();
+  gc->HpMax = 6;
+  gc->gold = 123456;
+  gc->GoldTxt = runtime.createObject("gold")->addComponent<eng::ui::Text>();
+  gc->txtLevelhud = runtime.createObject("level")->addComponent<eng::ui::Text>();
+  bar->sceneName = "game";
+  eng::SceneManager::get();
+  runtime.flushStarts();
+  EXPECT_EQ(gc->Hud.get(), bar);
+  EXPECT_EQ(gc->GoldTxt->text, "123456") << "start-up writes the gold as it is";
+  EXPECT_EQ(gc->txtLevelhud->text, "1");
+}
+
+TEST_F(StartupTest, MoreMenuEntriesThanLabelsWarnsOnce) {
+  testutil::TempAssets assets;
+  assets.write("lang/EN.xml", "<dialogos><g name='menu'><falas><f>a</f><f>b</f><f>c</f></falas></g></dialogos>");
+  makeController();
+  auto* first = runtime.createObject("t0")->addComponent<eng::ui::Text>();
+  gc->textoIndividual = {first};
+  eng::LogCapture log;
+  runtime.stepFrames(1, kFrame);
+  EXPECT_EQ(first->text, "a");
+  EXPECT_EQ(gc->menu.size(), 3u);
+  EXPECT_EQ(log.count("more menu entries than"), 1);
+}
+
+TEST_F(StartupTest, TextsAreAppendedByGroup) {
+  testutil::TempAssets assets;
+  assets.write("lang/EN.xml", R"(<dialogos>
+    <grupo name="menu"><falas><f>Jogar</f><f>Sair <b>agora</b></f></falas></grupo>
+    <grupo name="outro"><falas><f>ignorado</f></falas></grupo>
+    <grupo name="itensName"><falas><f>nada</f><f>espada</f></falas></grupo>
+    <grupo name="menu"><falas><f>Tempo</f></falas></grupo>
+    <grupo name="dialogos"><falas><f>Oi</f></falas></grupo>
+    <grupo name="dialoQuemFala"><falas><f>Velho</f></falas></grupo>
+    <grupo name="itensdescricao"><falas><f>-</f><f>afiada</f></falas></grupo>
+  </dialogos>)");
+  makeController();
+  gc->menu = {"antes"};  // the controller appends: it loads once
+  eng::LogCapture log;
+  runtime.stepFrames(1, kFrame);
+  EXPECT_EQ(gc->NomeDoXml, "EN");
+  EXPECT_EQ(gc->menu, (std::vector<std::string>{"antes", "Jogar", "Sair agora", "Tempo"}));
+  EXPECT_EQ(gc->itensName, (std::vector<std::string>{"nada", "espada"}));
+  EXPECT_EQ(gc->itensdescricao, (std::vector<std::string>{"-", "afiada"}));
+  EXPECT_EQ(gc->dialogos, (std::vector<std::string>{"Oi"}));
+  EXPECT_EQ(gc->dialoQuemFala, (std::vector<std::string>{"Velho"}));
+  EXPECT_TRUE(log.contains("outro"));
+}
+
+TEST(StartupTexts, MissingOrBrokenLanguageFileWarnsAndLeavesTheListsEmpty) {
+  testutil::TempAssets assets;
+  assets.write("lang/ES.xml", "<dialogos><grupo name='menu'><falas><f>x</f></falas>");
+  assets.write("lang/RU.xml", "<textos/>");
+  for (const char* code : {"FRAN", "ES", "RU"}) {
+    SCOPED_TRACE(code);
+    eng::Runtime rt;
+    lang::xml = code;
+    auto* g = rt.createObject("_GameController")->addComponent<_GameController>();
+    eng::LogCapture log;
+    rt.stepFrames(1, kFrame);
+    EXPECT_TRUE(g->menu.empty());
+    EXPECT_EQ(g->NomeDoXml, code);
+    EXPECT_EQ(log.count(std::string("'") + code + "'"), 1);
+  }
+}
+
+}  // namespace
