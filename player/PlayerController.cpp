@@ -184,7 +184,7 @@ void PlayerController::start() {
   if (!playerRb) warnMissing("its 2D body");
   if (!balao) warnMissing("balao (the hint balloon)");
 
-  if (::_GameController* g = gc()) g->novoEfeitoDaArma = fxespada;
+  if (::_GameController* g = gc(); g && fxespada) g->novoEfeitoDaArma = fxespada;
 
   const bool handheld = eng::Platform::isHandheld();
   if (::_GameController* g = gc(); g && g->paneltouch) g->paneltouch->setActive(handheld);
