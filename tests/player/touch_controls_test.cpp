@@ -57,11 +57,8 @@ struct TouchPanel : testing::Test {
     eng::ui::Image* img = element(name, at, {100, 100});
     auto* counter = img->gameObject().addComponent<TouchCallCounter>();
     auto* b = img->gameObject().addComponent<UIButtonTouch>();
-    eng::ui::UICall down, up;
-    down.method = "down";
-    up.method = "up";
-    b->ButtonPressed = {down};
-    b->ButtonReleased = {up};
+    b->ButtonPressed.emplace_back().method = "down";
+    b->ButtonReleased.emplace_back().method = "up";
     return counter;
   }
   void finger(int id, TouchPhase phase, Vec2 canvasAt) {
