@@ -32,12 +32,13 @@ void ButtonNavegation::onMove(const eng::InputCallbackContext& context) {
   int step = 0;
   if (Vertical) step = movementInput.y > 0 ? -1 : movementInput.y < 0 ? 1 : 0;
   else step = movementInput.x < 0 ? -1 : movementInput.x > 0 ? 1 : 0;
-  if (step == 0) return;
   const int count = static_cast<int>(buttons.size());
   if (count == 0) return;
   currentButton += step;
   if (currentButton > count - 1) currentButton = 0;
   else if (currentButton < 0) currentButton = count - 1;
+  // Every push selects the current button, also one across the list that moves
+  // nothing: the selection comes back to the list when it was taken elsewhere.
   selectCurrent();
 }
 

@@ -456,9 +456,8 @@ void _GameController::setText(const eng::Ref<eng::ui::Text>& label, const std::s
 }
 
 void _GameController::update() {
-  // Play time runs on in menus, in slow motion and while paused. A value written
-  // from outside (a loaded slot) is taken over as the new base.
-  if (tempodejogo != playTimeWritten_) playTime_ = tempodejogo;
+  // Play time runs on in menus, in slow motion and while paused.
+  takeWrittenPlayTime();
   playTime_ += eng::Time::unscaledDeltaTime;
   tempodejogo = static_cast<float>(playTime_);
   playTimeWritten_ = tempodejogo;
@@ -572,7 +571,16 @@ void _GameController::shieldbar() {
   if (shiltextAnimation) shiltextAnimation->play("shield_avatar");
 }
 
+// A value written from outside (a loaded slot) is taken over as the new base.
+void _GameController::takeWrittenPlayTime() {
+  if (tempodejogo != playTimeWritten_) {
+    playTime_ = tempodejogo;
+    playTimeWritten_ = tempodejogo;
+  }
+}
+
 void _GameController::atualinaTempo() {
+  takeWrittenPlayTime();
   timeText = playTimeText(playTime_);
   if (static_cast<size_t>(kPlayTimeLabel) < menu.size()) {
     setText(txtTime, menu[kPlayTimeLabel] + ": " + timeText);

@@ -350,6 +350,7 @@ class _GameController : public eng::Behaviour {
   void loadTexts();
   static void setText(const eng::Ref<eng::ui::Text>& label, const std::string& text);
   void writeMenuLabel(int index, const std::string& text);
+  void takeWrittenPlayTime();
 
   // Play time is summed in double precision; tempodejogo carries its float value.
   double playTime_ = 0;

@@ -12,7 +12,6 @@ ENG_REFLECT(CameraShake) {
   r.field("ShakeElapsedTime", &CameraShake::ShakeElapsedTime);
   r.method("shake", &CameraShake::shake);
   r.method("hitShake", &CameraShake::hitShake);
-  r.method("hitshake", &CameraShake::hitshake);
 }
 
 void CameraShake::awake() {

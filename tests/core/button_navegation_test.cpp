@@ -94,6 +94,17 @@ TEST_F(ButtonList, AHorizontalListFollowsLeftAndRight) {
   EXPECT_EQ(selected(), "b0");
 }
 
+TEST_F(ButtonList, APushAcrossTheListBringsTheSelectionBack) {
+  script.press(2, "<Keyboard>/downArrow").release(4, "<Keyboard>/downArrow");
+  runTo(6);
+  ASSERT_EQ(selected(), "b1");
+  nav->buttons[2]->select();  // the selection went elsewhere (a touch, another part)
+  script.press(7, "<Keyboard>/rightArrow").release(9, "<Keyboard>/rightArrow");
+  runTo(11);
+  EXPECT_EQ(nav->currentButton, 1) << "across a vertical list nothing moves";
+  EXPECT_EQ(selected(), "b1") << "but the current button is selected again";
+}
+
 TEST_F(ButtonList, AButtonThatIsGoneIsPassedOverQuietly) {
   eng::destroy(&nav->buttons[1]->gameObject());
   rt.step(1.0f / 60.0f);

@@ -358,6 +358,15 @@ TEST_F(GameControllerTest, PlayTimeRunsInRealTimeAlsoWhilePaused) {
   EXPECT_EQ(gc->timeText, "00:01:00");
 }
 
+TEST_F(GameControllerTest, PlayTimeWrittenFromOutsideShowsAtTheNextRefresh) {
+  runtime.stepFrames(30, kFrame);
+  gc->tempodejogo = 3601.0f;  // a loaded slot, refreshed at once by its loader
+  gc->atualinaTempo();
+  EXPECT_EQ(gc->timeText, "01:00:01");
+  runtime.stepFrames(60, kFrame);
+  EXPECT_NEAR(gc->tempodejogo, 3602.0f, 1e-3f) << "and the count goes on from there";
+}
+
 TEST_F(GameControllerTest, PlayTimeKeepsCountingAfterLongPlay) {
   // At 200 days a float cannot hold a 1/60 s step; the count must still move.
   gc->tempodejogo = 200.0f * 86400.0f;

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
+#include "platform/AchievementController.h"
 #include "world/CameraShake.h"
 
 namespace {
@@ -29,6 +30,7 @@ TEST(PlayScene, ItsPartsFindEachOtherAndRun) {
   EXPECT_EQ(gc->mphud->text, "20/20");
   EXPECT_EQ(gc->GoldTxt->text, "0");
   EXPECT_TRUE(gc->cutsceneIntro->activeSelf()) << "a new game opens its first scene";
+  EXPECT_TRUE(AchievementController::instance) << "the level-up and other hooks have their receiver";
 
   // Life 6 of 6: three hearts and the third container.
   EXPECT_TRUE(gc->Hud->heaths[2]->activeSelf());
