@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "app/showcase.h"
 #include "engine/audio/audio_system.h"
@@ -20,6 +21,7 @@
 namespace app {
 namespace {
 
+constexpr const char* kDefaultScene = "game";
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
 // Longest real frame time handed to the runtime (a window dragged, a debugger stop).
@@ -97,13 +99,15 @@ int runWindow(const Options& options) {
     int mouseHook = eng::addSdlEventHook(pointerFromMouse);
     eng::SdlInputSource devices(eng::InputSystem::get());
     int inputHook = eng::addSdlEventHook([&devices](const SDL_Event& e) { devices.handleEvent(e); });
-    int showcaseHook = options.scene.empty() ? buildShowcase(runtime, true) : 0;
+    // The play scene opens unless another is named ("showcase" shows the placeholder art).
+    const std::string scene = options.scene.empty() ? std::string(kDefaultScene) : options.scene;
+    int showcaseHook = scene == "showcase" ? buildShowcase(runtime, true) : 0;
 
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 frameStart = SDL_GetPerformanceCounter();
     bool running = true;
-    if (!options.scene.empty() && !eng::SceneManager::get().loadSceneNow(options.scene)) {
-      std::fprintf(stderr, "game: scene '%s' could not be loaded\n", options.scene.c_str());
+    if (!showcaseHook && !eng::SceneManager::get().loadSceneNow(scene)) {
+      std::fprintf(stderr, "game: scene '%s' could not be loaded\n", scene.c_str());
       rc = 1;
       running = false;
     }
