@@ -120,6 +120,10 @@ int runWindow(const Options& options) {
         eng::dispatchSdlEvent(e);
       }
       if (!running) break;
+      if (auto res = eng::Platform::takeResolutionRequest()) {
+        SDL_SetWindowFullscreen(window, res->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!res->fullscreen) SDL_SetWindowSize(window, res->width, res->height);
+      }
       devices.setScreenSize(eng::Screen::width, eng::Screen::height);
       devices.pollControllers();
       bool wantVsync = eng::Time::targetFrameRate <= 0;

@@ -15,6 +15,7 @@ struct State {
   PlatformSettings current;
   bool quit = false;
   bool cursor = true;
+  std::optional<Platform::ResolutionRequest> resolution;
 };
 
 State& state() {
@@ -43,6 +44,7 @@ void Platform::reset() {
   s.current = s.launch;
   s.quit = false;
   s.cursor = true;
+  s.resolution.reset();
 }
 
 bool Platform::isHandheld() { return state().current.handheld; }
@@ -127,6 +129,21 @@ void Platform::setScreenSize(int width, int height) {
   }
   state().current.screenWidth = width;
   state().current.screenHeight = height;
+}
+
+void Platform::setResolution(int width, int height, bool fullscreen) {
+  if (width <= 0 || height <= 0) {
+    logWarning("resolution ", width, "x", height, " ignored");
+    return;
+  }
+  setScreenSize(width, height);
+  state().resolution = ResolutionRequest{width, height, fullscreen};
+}
+
+std::optional<Platform::ResolutionRequest> Platform::takeResolutionRequest() {
+  std::optional<ResolutionRequest> r;
+  r.swap(state().resolution);
+  return r;
 }
 
 void Platform::quit() {

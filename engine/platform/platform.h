@@ -58,6 +58,16 @@ class Platform {
   static int screenWidth();
   static int screenHeight();
   static void setScreenSize(int width, int height);
+  // Asks for a screen resolution (the size takes effect at once; the window, if any,
+  // applies the request after the frame).
+  struct ResolutionRequest {
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+  };
+  static void setResolution(int width, int height, bool fullscreen);
+  // The pending request, once; none when nothing was asked since the last take.
+  static std::optional<ResolutionRequest> takeResolutionRequest();
 
   // Asks the program to end after the current frame; the store is flushed on the way out.
   static void quit();

@@ -1,0 +1,3 @@
+#include "platform/AutoPauseSteamOverlay.h"
+
+ENG_REFLECT(AutoPauseSteamOverlay) { r.field("overlayWasActive", &AutoPauseSteamOverlay::overlayWasActive); }

@@ -1,0 +1,3 @@
+#include "platform/ConsoleToolkit.h"
+
+ENG_REFLECT(ConsoleToolkit) { reflectSingleton(r); }

@@ -1,0 +1,3 @@
+#include "platform/PSNLogin.h"
+
+ENG_REFLECT(PSNLogin) {  }

@@ -1,0 +1,3 @@
+#pragma once
+// Console saving; no behaviour on this platform.
+class SaveSystemSwitchConnector {};

@@ -1,0 +1,3 @@
+#include "platform/SteamScript.h"
+
+ENG_REFLECT(SteamScript) {  }

@@ -1,0 +1,3 @@
+#include "platform/SwitchControllerVibration.h"
+
+ENG_REFLECT(SwitchControllerVibration) {  }
