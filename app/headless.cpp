@@ -12,6 +12,7 @@
 #include "engine/res/data_dir.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "player/PlayerController.h"
 
 namespace app {
 namespace {
@@ -69,6 +70,12 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" state=%s level=%d life=%d/%d mana=%s/%s gold=%d playtime=%s", gameStateName(gc->CurrentState),
                 gc->level, gc->HpMin, gc->HpMax, _GameController::numberText(gc->Mpmin).c_str(),
                 _GameController::numberText(gc->Mpmax).c_str(), gc->gold, gc->timeText.c_str());
+  if (const PlayerController* p = PlayerController::instance.get()) {
+    const eng::Vec3 at = p->transform().position();
+    std::printf(" player=%.2f,%.2f,%.2f facing=%s ground=%d anim=%s", static_cast<double>(at.x),
+                static_cast<double>(at.y), static_cast<double>(at.z), p->facingRight() ? "right" : "left",
+                p->ground ? 1 : 0, p->playeranimation ? p->playeranimation->currentStateName().c_str() : "-");
+  }
   printInputSummary(options, script);
   eng::KeyValueStore::closeShared();
   return 0;

@@ -19,7 +19,9 @@
 // connected device of its layout or family (for a family of gamepads, the current
 // gamepad when it belongs to it); the keyboard and the mouse are always there. A device
 // NAME defaults to the layout (for HID::<name>, to the name). Touch positions are screen
-// pixels from the top-left corner. Any malformed line is an error naming its line.
+// pixels from the bottom-left corner, y up, as the interface reads them (a point seen
+// at y pixels from the top of a 720-pixel screenshot is 720 - y). Any malformed line is
+// an error naming its line.
 #include <string>
 #include <string_view>
 #include <vector>

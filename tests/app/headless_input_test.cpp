@@ -54,3 +54,36 @@ TEST(HeadlessInput, ABadInputFileStopsTheRunWithItsLine) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.out.find("cannot open"), std::string::npos) << missing.out;
 }
+
+// The play scene's summary says where the player ended and how it stands, so a file of
+// moves can be checked from the command line.
+TEST(HeadlessInput, ThePlaySceneSummaryTellsWhereThePlayerIs) {
+  std::string path = writeFile("run_right.txt", "30 press <Keyboard>/rightArrow\n70 release <Keyboard>/rightArrow\n");
+  GameRun r = runGame("--headless --scene game --frames 100 --input " + path + " --data-dir " + testing::TempDir() +
+                      "summary_data");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const size_t at = r.out.find("player=");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  float x = 0, y = 0, z = 0;
+  ASSERT_EQ(std::sscanf(r.out.c_str() + at, "player=%f,%f,%f", &x, &y, &z), 3) << r.out;
+  EXPECT_GT(x, 2.0f);  // 40 frames at the run speed
+  EXPECT_FLOAT_EQ(z, -1.1f);
+  EXPECT_NE(r.out.find("facing=right ground=1 anim=idle"), std::string::npos) << r.out;
+}
+
+// Touches in a file are screen pixels with y up from the bottom: a finger held on the
+// touch panel's right button (canvas -400, -230 on the 1280 x 720 screen) runs the
+// player right on a handheld.
+TEST(HeadlessInput, ATouchInAFileHoldsTheHandheldPanelsButton) {
+  std::string path = writeFile("touch_right.txt", "30 touch 1 down 240 130\n70 touch 1 up 240 130\n");
+  GameRun r = runGame("--headless --handheld --scene game --frames 100 --input " + path + " --data-dir " +
+                      testing::TempDir() + "touch_data");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const size_t at = r.out.find("player=");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  float x = 0;
+  ASSERT_EQ(std::sscanf(r.out.c_str() + at, "player=%f", &x), 1) << r.out;
+  EXPECT_GT(x, 2.0f);
+  EXPECT_EQ(r.out.find("no touch mode"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("touch mode"), std::string::npos) << r.out;
+}
