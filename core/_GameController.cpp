@@ -9,6 +9,7 @@
 #include "core/Hud.h"
 #include "core/lang.h"
 #include "engine/input/input_system.h"
+#include "engine/log/drop_errors.h"
 #include "engine/platform/platform.h"
 #include "engine/res/xml.h"
 #include "engine/scene/scene_manager.h"
@@ -65,17 +66,6 @@ std::string_view spriteName(std::string_view sprite) {
 
 // Runs a handler, dropping whatever it throws: a broken menu reference ends only
 // that one call.
-template <class F>
-void guarded(const char* handler, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    eng::logDebug("_GameController.", handler, ": ", e.what());
-  } catch (...) {
-    eng::logDebug("_GameController.", handler, ": error dropped");
-  }
-}
-
 // The first component of a registered type on an active scene object, or none. Used
 // for the parts of other subsystems that this controller reaches by name.
 eng::Component* findByTypeName(std::string_view typeName, bool includeInactive = false) {
@@ -714,18 +704,18 @@ void _GameController::skilliconCheck() {
 // ---------------------------------------------------------------- input
 
 void _GameController::OnMenuPerformed() {
-  guarded("OnMenuPerformed", [&] {
+  eng::dropErrors("_GameController.OnMenuPerformed", [&] {
     eng::logDebug("tentando abrir menu");
     if (CurrentState == GameState::GAMEPLAY && eng::Time::timeScale == 1.0f) gameObject().sendMessage("OpenMenu");
   });
 }
 
 void _GameController::OnMapPerformed() {
-  guarded("OnMapPerformed", [&] { gameObject().sendMessage("abrirMapa"); });
+  eng::dropErrors("_GameController.OnMapPerformed", [&] { gameObject().sendMessage("abrirMapa"); });
 }
 
 void _GameController::OnJumpCanceled() {
-  guarded("OnJumpCanceled", [&] {
+  eng::dropErrors("_GameController.OnJumpCanceled", [&] {
     if (hudchat && hudchat->activeInHierarchy() && cutscene) {
       callByName(cutscene.get(), "nextdiag");
       eng::logDebug("proximo texto");
@@ -734,11 +724,11 @@ void _GameController::OnJumpCanceled() {
 }
 
 void _GameController::OnBackpPerformed() {
-  guarded("OnBackpPerformed", [&] {});
+  eng::dropErrors("_GameController.OnBackpPerformed", [&] {});
 }
 
 void _GameController::OnMovementPerformed(eng::Vec2 value) {
-  guarded("OnMovementPerformed", [&] {
+  eng::dropErrors("_GameController.OnMovementPerformed", [&] {
     movementInput = value;
     if (m_isAxisInUse) return;
     // Only a full push steps the menus: a key, a d-pad or a stick at its end.

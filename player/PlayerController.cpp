@@ -8,6 +8,7 @@
 #include "core/Hud.h"
 #include "core/_GameController.h"
 #include "engine/input/input_system.h"
+#include "engine/log/drop_errors.h"
 #include "engine/platform/platform.h"
 #include "player/stopdash.h"
 
@@ -26,17 +27,6 @@ constexpr float kSuperDashForce = 5.0f;
 constexpr int kMaxAnimationIdOfMovement = 6;
 
 // Calls a handler and drops whatever it throws, so one failing action never breaks input.
-template <class F>
-void guarded(const char* action, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    eng::logDebug("PlayerController: '", action, "' handler failed: ", e.what());
-  } catch (...) {
-    eng::logDebug("PlayerController: '", action, "' handler failed");
-  }
-}
-
 // Nearest integer, ties to the even one; never a negative zero.
 float roundHalfEven(float a) { return std::nearbyint(a) + 0.0f; }
 }  // namespace
@@ -207,19 +197,19 @@ void PlayerController::wireInput() {
 
   using Ctx = eng::InputCallbackContext;
   if (jumpAction) {
-    jumpAction->onPerformed(this, [this](const Ctx& c) { guarded("pular", [&] { OnJumpPerformed(c); }); });
-    jumpAction->onCancelled(this, [this](const Ctx& c) { guarded("pular", [&] { OnJumpCanceled(c); }); });
+    jumpAction->onPerformed(this, [this](const Ctx& c) { eng::dropErrors("PlayerController.pular", [&] { OnJumpPerformed(c); }); });
+    jumpAction->onCancelled(this, [this](const Ctx& c) { eng::dropErrors("PlayerController.pular", [&] { OnJumpCanceled(c); }); });
   }
   if (attackAction) {
-    attackAction->onPerformed(this, [this](const Ctx& c) { guarded("atacar", [&] { OnAttackPerformed(c); }); });
-    attackAction->onCancelled(this, [this](const Ctx& c) { guarded("atacar", [&] { OnAttackCanceled(c); }); });
+    attackAction->onPerformed(this, [this](const Ctx& c) { eng::dropErrors("PlayerController.atacar", [&] { OnAttackPerformed(c); }); });
+    attackAction->onCancelled(this, [this](const Ctx& c) { eng::dropErrors("PlayerController.atacar", [&] { OnAttackCanceled(c); }); });
   }
   if (movmentAction) {
-    movmentAction->onPerformed(this, [this](const Ctx& c) { guarded("movimento", [&] { OnMovementPerformed(c); }); });
-    movmentAction->onCancelled(this, [this](const Ctx& c) { guarded("movimento", [&] { OnMovementCanceled(c); }); });
+    movmentAction->onPerformed(this, [this](const Ctx& c) { eng::dropErrors("PlayerController.movimento", [&] { OnMovementPerformed(c); }); });
+    movmentAction->onCancelled(this, [this](const Ctx& c) { eng::dropErrors("PlayerController.movimento", [&] { OnMovementCanceled(c); }); });
   }
   if (agarraoAction)
-    agarraoAction->onPerformed(this, [this](const Ctx& c) { guarded("agarrao", [&] { OnAgarraoPerformed(c); }); });
+    agarraoAction->onPerformed(this, [this](const Ctx& c) { eng::dropErrors("PlayerController.agarrao", [&] { OnAgarraoPerformed(c); }); });
 }
 
 // ---- frame step ----
