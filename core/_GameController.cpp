@@ -3,7 +3,6 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <exception>
 
 #include "core/AudioController.h"
 #include "core/Hud.h"
