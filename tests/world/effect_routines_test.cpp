@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/platform/random.h"
 #include "engine/render/camera.h"
@@ -114,8 +115,13 @@ TEST_F(ParticleFixture, OnlyDeactivateWithoutReArmSwitchesOffOnceForGood) {
   EXPECT_TRUE(effect->activeSelf());
 }
 
-TEST_F(ParticleFixture, ReArmsAfterItsDelayAndWatchesAgain) {
-  watch(true, 1.0f);
+TEST_F(ParticleFixture, ReArmsAfterItsDelayPlaysItsStateAndWatchesAgain) {
+  auto* anim = watcher->addComponent<eng::Animator>();
+  anim->setController(
+      eng::AnimatorController::fromJson(R"({"states":[{"name":"idle"},{"name":"splash"}]})", "cachoeira"));
+  auto* r = watch(true, 1.0f);
+  r->fx = anim;
+  r->fxname = "splash";
   seconds(2.05f);
   EXPECT_FALSE(effect->activeSelf());
   seconds(0.9f);
@@ -123,6 +129,7 @@ TEST_F(ParticleFixture, ReArmsAfterItsDelayAndWatchesAgain) {
   seconds(0.15f);  // 3.1 s: re-armed at 3.0 s, playing again
   EXPECT_TRUE(effect->activeSelf());
   EXPECT_TRUE(effect->getComponent<eng::render::ParticleSystem>()->isAlive(true));
+  EXPECT_TRUE(anim->isCurrentState("splash"));
   seconds(2.0f);  // finished again and switched off by the renewed check
   EXPECT_FALSE(effect->activeSelf());
 }
