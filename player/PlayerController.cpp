@@ -10,6 +10,7 @@
 #include "engine/log/drop_errors.h"
 #include "engine/platform/platform.h"
 #include "player/stopdash.h"
+#include "world/aura.h"
 
 namespace {
 constexpr float kGroundProbeRadius = 0.06f;
@@ -24,6 +25,11 @@ constexpr float kMiniJumpForce = 200.0f;
 constexpr float kDashForceAfterAttack = 3.0f;
 constexpr float kSuperDashForce = 5.0f;
 constexpr int kMaxAnimationIdOfMovement = 6;
+constexpr double kChargeTick = 0.1;     // how often a held attack checks its charge
+constexpr double kDashWindUp = 0.5;     // from the dash trigger to the lightning
+constexpr double kDashTail = 0.5;       // from the lightning to the routine's end
+constexpr float kLightningLife = 1.0f;
+constexpr float kDashSoundVolume = 0.5f;  // of the effect volume
 
 // Calls a handler and drops whatever it throws, so one failing action never breaks input.
 // Nearest integer, ties to the even one; never a negative zero.
@@ -43,6 +49,7 @@ static const eng::StaticReset resetPlayerStatics([] {
 });
 
 ENG_REFLECT(PlayerController) {
+  r.field("auraJump", &PlayerController::auraJump);
   // motion
   r.field("speed", &PlayerController::speed);
   r.field("boxspeed", &PlayerController::boxspeed);
@@ -144,6 +151,8 @@ ENG_REFLECT(PlayerController) {
   r.method("inBomba", &PlayerController::inBomba);
   // routines
   r.method("mapwait", &PlayerController::mapwait);
+  r.method("delaydashpress", &PlayerController::delaydashpress);
+  r.method("tronco", &PlayerController::tronco);
 }
 
 // ---- creation and start-up ----
@@ -160,6 +169,7 @@ void PlayerController::start() {
   Hud = eng::rt().findObjectOfType<::Hud>();
   if (!Hud) warnMissing("the heart bar (Hud)");
   stopdash = gameObject().getComponentInChildren<::stopdash>(true);
+  if (!auraJump) auraJump = gameObject().getComponentInChildren<::auraJump>(true);
   x = transform().localScale().x;
   if (sRender && !PiscaNasCores.empty()) sRender->color = PiscaNasCores[0];
 
@@ -486,9 +496,113 @@ void PlayerController::OnMovementCanceled(const eng::InputCallbackContext&) { mo
 
 // ---- combat: input and animation-frame operations ----
 
-void PlayerController::OnAttackPerformed(const eng::InputCallbackContext&) {}
-void PlayerController::OnAttackCanceled(const eng::InputCallbackContext&) {}
+void PlayerController::OnAttackPerformed(const eng::InputCallbackContext&) {
+  if (!gameObject().activeInHierarchy()) return;
+  startRoutine("delaydashpress");
+  AttTouch();
+}
+
+// Releasing a full charge dashes; any release discards the charge. The game state is
+// not asked: the charge itself only builds up during free play.
+void PlayerController::OnAttackCanceled(const eng::InputCallbackContext&) {
+  stopRoutine("delaydashpress");
+  ::_GameController* g = gc();
+  if (dashTime < eng::Time::time && !wallAhead() && speedAgua == 0 && !attacking && g && g->luvas)
+    startRoutine("tronco");
+  discardCharge();
+}
+
 void PlayerController::OnAgarraoPerformed(const eng::InputCallbackContext&) { agarrao(); }
+
+void PlayerController::AttTouch() {
+  if (escudo) return;
+  if (eng::Animator* a = anim(); a && a->isCurrentState("attJump")) return;
+  ataca();
+}
+
+void PlayerController::ataca() {
+  if (dashactive || finalhit || knockAtivo || !gameplay() || stop) return;
+  eng::Animator* a = anim();
+  if (grabActive) {
+    if (a) {
+      a->setInteger("combobalao", hitbalao);
+      a->setTrigger("hitgrab");
+    }
+    return;
+  }
+  if (slotEquipado) {
+    slotEquipado->sendMessage("fire");
+    return;
+  }
+  if (objeto) {
+    if (!attacking) objeto->sendMessage("getpickup");
+    return;
+  }
+  ::_GameController* g = gc();
+  chutando = v < 0 && ground && !attacking && g && g->peito;
+  if (chutando && speedAgua == 0) {
+    if (a) a->setTrigger("kick");
+    return;
+  }
+  if (!comboAtivo) combo = 0;
+  soco = g && g->weaponEquped;
+  if (a) {
+    a->setBool("soco", soco);
+    a->setInteger("combo", combo);
+    a->setTrigger("attack");
+  }
+}
+
+void PlayerController::chuta() {
+  if (ground && !attacking)
+    if (eng::Animator* a = anim()) a->setTrigger("kick");
+}
+
+void PlayerController::agarrao() {
+  ::_GameController* g = gc();
+  if (!ground || grabActive || slotEquipado || knockAtivo || !g || !g->colar) return;
+  eng::Animator* a = anim();
+  if ((a && a->isCurrentState("grab")) || esteira || !gameplay()) return;
+  if (!stop && a) a->setTrigger("grab");
+}
+
+// ---- super dash ----
+
+eng::Routine PlayerController::delaydashpress() {
+  dashTime = eng::Time::time + dashTimeTotal;
+  for (;;) {
+    ::_GameController* g = gc();
+    if (g && g->luvas && !knockAtivo) {
+      eng::logDebug(dashTime, "/", eng::Time::time);
+      if (dashTime < eng::Time::time && fxdash) fxdash->setActive(true);
+    }
+    co_await eng::wait(kChargeTick);
+  }
+}
+
+void PlayerController::dashMobile() {
+  ::_GameController* g = gc();
+  if (!wallAhead() && speedAgua == 0 && !attacking && g && g->luvas && gameplay()) startRoutine("tronco");
+  discardCharge();
+}
+
+eng::Routine PlayerController::tronco() {
+  playEffect(audioDash, kDashSoundVolume);
+  if (eng::Animator* a = anim()) a->setTrigger("superdash");
+  co_await eng::wait(kDashWindUp);
+  if (raioFX) {
+    if (eng::GameObject* bolt = eng::instantiate(raioFX, transform().position(), transform().rotation(), &gameObject()))
+      eng::destroy(bolt, kLightningLife);
+  }
+  co_await eng::wait(kDashTail);
+}
+
+bool PlayerController::wallAhead() const { return stopdash && stopdash->parede; }
+
+void PlayerController::discardCharge() {
+  dashTime = 0;
+  if (fxdash) fxdash->setActive(false);
+}
 
 void PlayerController::addcombo() {
   if (combo < comboMaximo) ++combo;
@@ -518,12 +632,22 @@ void PlayerController::minijump() {
 void PlayerController::superdash() {
   dashforce = kSuperDashForce;
   if (playerRb) playerRb->setVelocity({0, 0});
+  if (auraJump) auraJump->startRoutine("aura2");
 }
 
 void PlayerController::dashEnd() {
   bombaAtiva = false;
   dashactive = false;
   if (playerRb) playerRb->setKinematic(false);
+  if (auraJump) auraJump->stopRoutine("aura2");
+}
+
+void PlayerController::somespada() { playEffect(audioEspada); }
+void PlayerController::somespada2() { playEffect(audioEspada2); }
+void PlayerController::somcritico() { playEffect(audioCritico); }
+
+void PlayerController::playEffect(const std::string& clip, float volumeFactor) const {
+  ::AudioController::playEffect(sFX.get(), clip, ::AudioController::volumeMaximoFX * volumeFactor);
 }
 
 void PlayerController::atira() {

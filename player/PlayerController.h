@@ -36,6 +36,7 @@
 class _GameController;
 class AudioController;
 class Hud;
+class auraJump;
 class stopdash;
 
 class PlayerController : public eng::Behaviour {
@@ -50,6 +51,7 @@ class PlayerController : public eng::Behaviour {
   eng::Ref<eng::Animator> playeranimation;
   eng::Ref<eng::Rigidbody2D> playerRb;
   eng::Ref<eng::render::SpriteRenderer> sRender;
+  eng::Ref<::auraJump> auraJump;  // the afterimages; the super dash runs its "aura2"
   std::shared_ptr<eng::InputActionAsset> inputActions;  // "InputController"
   eng::InputAction* jumpAction = nullptr;
   eng::InputAction* attackAction = nullptr;
@@ -181,11 +183,11 @@ class PlayerController : public eng::Behaviour {
   void flip();
 
   // ---- combat entry points and animation-frame operations ----
-  void ataca() {}
-  void AttTouch() {}
-  void dashMobile() {}
-  void chuta() {}
-  void agarrao() {}
+  void ataca();
+  void AttTouch();
+  void dashMobile();
+  void chuta();
+  void agarrao();
   void attStard() { attacking = true; }
   void addcombo();
   void attEnd();
@@ -199,9 +201,9 @@ class PlayerController : public eng::Behaviour {
   void atira();
   void boxspeedON() { boxspeed = 0.5f; }
   void boxspeedOff() { boxspeed = 0; }
-  void somespada() {}
-  void somespada2() {}
-  void somcritico() {}
+  void somespada();
+  void somespada2();
+  void somcritico();
   void somdamage() {}
   void knockOn();
   void knockEnd() { knockAtivo = false; }
@@ -209,6 +211,8 @@ class PlayerController : public eng::Behaviour {
 
   // ---- routines ----
   eng::Routine mapwait();
+  eng::Routine delaydashpress();  // the super-dash charge, while attack is held
+  eng::Routine tronco();          // the super dash
 
   // Whether the avatar faces right (the sign of its horizontal scale).
   bool facingRight() const;
@@ -226,4 +230,7 @@ class PlayerController : public eng::Behaviour {
   ::_GameController* gc() const;
   eng::Animator* anim() const;
   void warnMissing(const char* what) const;
+  bool wallAhead() const;
+  void discardCharge();
+  void playEffect(const std::string& clip, float volumeFactor = 1) const;
 };
