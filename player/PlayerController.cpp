@@ -507,7 +507,7 @@ void PlayerController::OnAttackPerformed(const eng::InputCallbackContext&) {
 void PlayerController::OnAttackCanceled(const eng::InputCallbackContext&) {
   stopRoutine("delaydashpress");
   ::_GameController* g = gc();
-  if (dashTime < eng::Time::time && !wallAhead() && speedAgua == 0 && !attacking && g && g->luvas)
+  if (chargeReady() && !wallAhead() && speedAgua == 0 && !attacking && g && g->luvas)
     startRoutine("tronco");
   discardCharge();
 }
@@ -574,7 +574,7 @@ eng::Routine PlayerController::delaydashpress() {
     ::_GameController* g = gc();
     if (g && g->luvas && !knockAtivo) {
       eng::logDebug(dashTime, "/", eng::Time::time);
-      if (dashTime < eng::Time::time && fxdash) fxdash->setActive(true);
+      if (chargeReady() && fxdash) fxdash->setActive(true);
     }
     co_await eng::wait(kChargeTick);
   }
@@ -596,6 +596,10 @@ eng::Routine PlayerController::tronco() {
   }
   co_await eng::wait(kDashTail);
 }
+
+// A deadline of 0 is no charge at all: others cancel a charge by zeroing it while the
+// attack may still be held, and that must not leave a ready dash behind.
+bool PlayerController::chargeReady() const { return dashTime > 0 && dashTime < eng::Time::time; }
 
 bool PlayerController::wallAhead() const { return stopdash && stopdash->parede; }
 

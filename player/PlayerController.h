@@ -231,6 +231,7 @@ class PlayerController : public eng::Behaviour {
   eng::Animator* anim() const;
   void warnMissing(const char* what) const;
   bool wallAhead() const;
+  bool chargeReady() const;
   void discardCharge();
   void playEffect(const std::string& clip, float volumeFactor = 1) const;
 };

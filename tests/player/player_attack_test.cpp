@@ -8,6 +8,7 @@
 
 #include "core/AudioController.h"
 #include "engine/scene/prefab.h"
+#include "engine/scene/scene_manager.h"
 #include "player/stopdash.h"
 #include "tests/player/player_rig.h"
 #include "world/aura.h"
@@ -301,6 +302,23 @@ TEST(PlayerAttack, AReleaseThatMayNotDashDiscardsTheCharge) {
   }
 }
 
+TEST_F(AttackTest, ACancelledChargeNeitherShowsAgainNorDashes) {
+  gc->luvas = true;
+  settle();
+  press(kAttack);
+  frames(1 + 132);
+  ASSERT_TRUE(fxdash->activeSelf());
+  // What a scene start, a hit or a lift does to a charge while attack is still held.
+  pc->dashTime = 0;
+  fxdash->setActive(false);
+  frames(12);
+  EXPECT_FALSE(fxdash->activeSelf());
+  release(kAttack);
+  frames(2);
+  EXPECT_NE(anim->currentStateName(), "superdash");
+  EXPECT_FALSE(pc->dashactive);
+}
+
 TEST_F(AttackTest, WithoutGlovesTheChargeNeverShows) {
   settle();
   holdAttack(2.3);
@@ -407,6 +425,39 @@ TEST_F(AttackTest, GrabStartsFromItsButtonAndIgnoresARepeatWhileRunning) {
   frames(30);
   EXPECT_EQ(anim->currentStateName(), "idle");
   EXPECT_FALSE(pc->attacking);
+}
+
+// ---- in the play scene ----
+
+TEST(PlayerAttackInPlayScene, BlowsAndAChargedDashWithItsTrailAndLightning) {
+  eng::Runtime rt;
+  eng::LogCapture log;
+  ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
+  eng::ScriptedInput script;
+  script.attach();
+  rt.stepFrames(45);  // lands
+  PlayerController* p = PlayerController::instance.get();
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->auraJump);
+  ASSERT_TRUE(_GameController::instance);
+  _GameController::instance->luvas = true;  // the scene starts without the gloves
+  const float x0 = p->transform().position().x;
+
+  script.press(eng::Time::frameCount + 1, kAttack);
+  rt.stepFrames(3);
+  EXPECT_EQ(p->playeranimation->currentStateName(), "soco_0");
+  EXPECT_TRUE(p->attacking);
+  rt.stepFrames(130);  // 2.2 s held
+  EXPECT_TRUE(p->fxdash->activeSelf());
+  script.release(eng::Time::frameCount + 1, kAttack);
+  rt.stepFrames(35);
+  EXPECT_EQ(p->playeranimation->currentStateName(), "superdash");
+  EXPECT_NE(rt.find("DashShadown"), nullptr) << "the dash trail";
+  EXPECT_TRUE(hasChild(&p->gameObject(), "raio(Clone)"));
+  rt.stepFrames(30);
+  EXPECT_FALSE(p->dashactive);
+  EXPECT_GT(p->transform().position().x - x0, 2.0f);
+  EXPECT_EQ(log.count(eng::LogLevel::Error), 0);
 }
 
 }  // namespace
