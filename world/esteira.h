@@ -1,0 +1,20 @@
+#pragma once
+// A conveyor: carries the player standing on it along at speedLocation.
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+
+class PlayerController;
+
+class esteira : public eng::Behaviour {
+  ENG_TYPE(esteira)
+
+  float speedLocation = 1;  // units per second; the sign gives the direction
+  eng::Ref<::PlayerController> PlayerController;  // found by type at start
+
+  void start() override;
+  void onTriggerStay2D(eng::Collider2D& other) override;
+  void onTriggerExit2D(eng::Collider2D& other) override;
+
+ private:
+  float carriedAt_ = -1;  // the physics step of the last carry (a player may touch with several colliders)
+};
