@@ -1,5 +1,7 @@
 // `game --headless --input FILE` replays the file's input lines.
 #include <gtest/gtest.h>
+
+#include "tests/engine/temp_dir.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -25,10 +27,14 @@ GameRun runGame(const std::string& args) {
   return r;
 }
 
+// This test process's own folder, so that parallel runs never share files.
+const testutil::TempDir& scratch() {
+  static testutil::TempDir dir;
+  return dir;
+}
+
 std::string writeFile(const std::string& name, const std::string& text) {
-  std::string path = testing::TempDir() + name;
-  std::ofstream(path) << text;
-  return path;
+  return scratch().write(name, text).string();
 }
 
 }  // namespace
@@ -50,7 +56,7 @@ TEST(HeadlessInput, ABadInputFileStopsTheRunWithItsLine) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("line 2: unknown event 'prss'"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("frames="), std::string::npos) << r.out;
-  GameRun missing = runGame("--headless --frames 10 --input " + testing::TempDir() + "no_such_input.txt");
+  GameRun missing = runGame("--headless --frames 10 --input " + (scratch() / "no_such_input.txt").string());
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.out.find("cannot open"), std::string::npos) << missing.out;
 }
@@ -59,8 +65,7 @@ TEST(HeadlessInput, ABadInputFileStopsTheRunWithItsLine) {
 // moves can be checked from the command line.
 TEST(HeadlessInput, ThePlaySceneSummaryTellsWhereThePlayerIs) {
   std::string path = writeFile("run_right.txt", "30 press <Keyboard>/rightArrow\n70 release <Keyboard>/rightArrow\n");
-  GameRun r = runGame("--headless --scene game --frames 100 --input " + path + " --data-dir " + testing::TempDir() +
-                      "summary_data");
+  GameRun r = runGame("--headless --scene game --frames 100 --input " + path + " --data-dir " + (scratch() / "summary_data").string());
   ASSERT_EQ(r.status, 0) << r.out;
   const size_t at = r.out.find("player=");
   ASSERT_NE(at, std::string::npos) << r.out;
@@ -77,7 +82,7 @@ TEST(HeadlessInput, ThePlaySceneSummaryTellsWhereThePlayerIs) {
 TEST(HeadlessInput, ATouchInAFileHoldsTheHandheldPanelsButton) {
   std::string path = writeFile("touch_right.txt", "30 touch 1 down 240 130\n70 touch 1 up 240 130\n");
   GameRun r = runGame("--headless --handheld --scene game --frames 100 --input " + path + " --data-dir " +
-                      testing::TempDir() + "touch_data");
+                      (scratch() / "touch_data").string());
   ASSERT_EQ(r.status, 0) << r.out;
   const size_t at = r.out.find("player=");
   ASSERT_NE(at, std::string::npos) << r.out;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/engine/temp_dir.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,8 +18,8 @@ int run(const std::string& args) {
 }
 
 TEST(Game, HeadlessScreenshotIsAPictureOfTheScene) {
-  std::string path = testing::TempDir() + "game_shot.png";
-  std::remove(path.c_str());
+  testutil::TempDir dir;
+  std::string path = (dir / "game_shot.png").string();
   ASSERT_EQ(run("--headless --frames 5 --screenshot " + path), 0);
   std::vector<std::uint8_t> px;
   int w = 0, h = 0;
@@ -29,7 +31,6 @@ TEST(Game, HeadlessScreenshotIsAPictureOfTheScene) {
   for (size_t i = 4; i + 3 < px.size(); i += 4)
     if (px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2]) ++differ;
   EXPECT_GT(differ, w * h / 4);
-  std::remove(path.c_str());
 }
 
 TEST(Game, AScreenshotThatCannotBeWrittenFails) {

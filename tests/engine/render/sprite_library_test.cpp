@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/temp_dir.h"
+
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -85,7 +87,8 @@ TEST(PlaceholderArt, KindsLookDifferent) {
 }
 
 TEST(SpriteLibrary, CataloguesAreReadAndBadEntriesReported) {
-  std::string path = testing::TempDir() + "sprite_catalogue.json";
+  testutil::TempDir dir;
+  std::string path = (dir / "sprite_catalogue.json").string();
   {
     std::ofstream f(path);
     f << R"({"sheets": {"test_cat_sheet": "door", "test_bad_sheet": "spaceship"},

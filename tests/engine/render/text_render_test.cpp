@@ -1,6 +1,8 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include "tests/engine/temp_dir.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -105,7 +107,8 @@ TEST(Screenshot, HeadlessPictureOfCjkText) {
     japanese = japanese || (c.kind == render::DrawKind::Text && c.face == render::kFaceJapanese);
   EXPECT_TRUE(japanese);
 
-  std::string path = testing::TempDir() + "cjk_shot.png";
+  testutil::TempDir dir;
+  std::string path = (dir / "cjk_shot.png").string();
   ASSERT_TRUE(rs.saveScreenshot(path));
   std::vector<std::uint8_t> px;
   int w = 0, h = 0;
