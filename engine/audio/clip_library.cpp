@@ -9,6 +9,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "engine/res/json.h"
 #include "engine/log/log.h"
 #include "engine/time/statics.h"
 #include "engine/render/placeholder_art.h"
@@ -293,16 +294,9 @@ void ClipLibrary::define(const std::string& name, SoundKind kind, float length) 
 
 bool ClipLibrary::loadCatalogue(const std::string& path) {
   lib().catalogueRead = true;
-  std::ifstream in(path);
-  if (!in) {
-    logWarning("placeholder catalogue '", path, "' cannot be read");
-    return false;
-  }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    logWarning("placeholder catalogue '", path, "' is not a JSON object; ignored");
-    return false;
-  }
+  std::optional<Json> file = readJsonObjectFile(path, "placeholder catalogue");
+  if (!file) return false;
+  const Json& j = *file;
   if (!j.contains("clips")) return true;
   const auto& clips = j["clips"];
   if (!clips.is_object()) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "engine/res/json.h"
 #include "engine/log/log.h"
 #include "engine/time/statics.h"
 
@@ -191,16 +192,9 @@ void SpriteLibrary::defineSprite(const std::string& name, ArtKind kind, int widt
 
 bool SpriteLibrary::loadCatalogue(const std::string& path) {
   lib().catalogueRead = true;
-  std::ifstream in(path);
-  if (!in) {
-    logWarning("placeholder catalogue '", path, "' cannot be read");
-    return false;
-  }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    logWarning("placeholder catalogue '", path, "' is not a JSON object; ignored");
-    return false;
-  }
+  std::optional<Json> file = readJsonObjectFile(path, "placeholder catalogue");
+  if (!file) return false;
+  const Json& j = *file;
   bool ok = true;
   auto bad = [&](const std::string& what) {
     logWarning("placeholder catalogue '", path, "': ", what);

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 
+#include "engine/log/log.h"
 #include "engine/res/json_record.h"
 
 namespace eng {
@@ -42,6 +44,20 @@ std::string formatDouble(double v) {
 
 std::string quoteJson(std::string_view s) {
   return Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<Json> readJsonObjectFile(const std::string& path, std::string_view what) {
+  std::ifstream in(path);
+  if (!in) {
+    logWarning(what, " '", path, "' cannot be read");
+    return std::nullopt;
+  }
+  Json j = Json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    logWarning(what, " '", path, "' is not a JSON object; ignored");
+    return std::nullopt;
+  }
+  return j;
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 // JSON on nlohmann-json, without exceptions reaching game code.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,9 @@ std::string formatFloat(float v);
 std::string formatDouble(double v);
 // A JSON string literal, quotes included.
 std::string quoteJson(std::string_view s);
+
+// A file holding one JSON object, or none with a warning naming the file as `what`
+// when it cannot be read or is not a JSON object.
+std::optional<Json> readJsonObjectFile(const std::string& path, std::string_view what);
 
 }  // namespace eng
