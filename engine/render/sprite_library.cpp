@@ -190,6 +190,15 @@ void SpriteLibrary::defineSprite(const std::string& name, ArtKind kind, int widt
   }
 }
 
+namespace {
+// A catalogue entry's kind: the entry itself as a string, or its "kind" member.
+std::string catalogueKind(const Json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_object() && v.contains("kind") && v["kind"].is_string()) return v["kind"].get<std::string>();
+  return {};
+}
+}  // namespace
+
 bool SpriteLibrary::loadCatalogue(const std::string& path) {
   lib().catalogueRead = true;
   std::optional<Json> file = readJsonObjectFile(path, "placeholder catalogue");
@@ -208,11 +217,7 @@ bool SpriteLibrary::loadCatalogue(const std::string& path) {
       for (auto it = sheets.begin(); it != sheets.end(); ++it) {
         ArtKind k;
         const auto& v = *it;
-        std::string kindName = v.is_string() ? v.get<std::string>()
-                               : v.is_object() && v.contains("kind") && v["kind"].is_string()
-                                   ? v["kind"].get<std::string>()
-                                   : std::string();
-        if (!parseArtKind(kindName, k)) {
+        if (!parseArtKind(catalogueKind(v), k)) {
           bad("sheet '" + it.key() + "' has no known kind");
           continue;
         }
@@ -237,11 +242,7 @@ bool SpriteLibrary::loadCatalogue(const std::string& path) {
         ArtKind k;
         int w = 0, h = 0;
         const auto& v = *it;
-        std::string kindName = v.is_string() ? v.get<std::string>()
-                               : v.is_object() && v.contains("kind") && v["kind"].is_string()
-                                   ? v["kind"].get<std::string>()
-                                   : std::string();
-        if (!parseArtKind(kindName, k)) {
+        if (!parseArtKind(catalogueKind(v), k)) {
           bad("sprite '" + it.key() + "' has no known kind");
           continue;
         }
