@@ -13,7 +13,7 @@
 #include "engine/res/xml.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/AchievementController.h"
-#include "world/CameraShake.h"
+#include "world/camera/CameraShake.h"
 
 namespace {
 

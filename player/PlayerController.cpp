@@ -10,7 +10,7 @@
 #include "engine/log/drop_errors.h"
 #include "engine/platform/platform.h"
 #include "player/stopdash.h"
-#include "world/aura.h"
+#include "world/effects/aura.h"
 
 namespace {
 constexpr float kGroundProbeRadius = 0.06f;

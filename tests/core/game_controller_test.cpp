@@ -11,7 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "platform/AchievementController.h"
-#include "world/CameraShake.h"
+#include "world/camera/CameraShake.h"
 #include "platform/Trophies.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "platform/AchievementController.h"
-#include "world/CameraShake.h"
+#include "world/camera/CameraShake.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/scene/scene_manager.h"
 #include "player/stopdash.h"
 #include "tests/player/player_rig.h"
-#include "world/aura.h"
+#include "world/effects/aura.h"
 
 namespace player_test {
 namespace {
