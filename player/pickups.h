@@ -30,7 +30,7 @@ inline void setText(const eng::Ref<eng::ui::Text>& label, const std::string& tex
 // once and does nothing. Returns whether it started.
 bool startNamed(eng::Behaviour* target, std::string_view name, std::string_view owner);
 
-// Deep or shallow, the first component of type T on an object or below it.
+// The first component of type T on an object, else below it (inactive ones too).
 template <class T>
 T* onOrBelow(eng::GameObject& go) {
   if (T* t = go.getComponent<T>()) return t;

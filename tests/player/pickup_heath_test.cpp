@@ -174,6 +174,12 @@ TEST(PowerUp, AHoldCutShortStillHandsTheGameBack) {
     EXPECT_FLOAT_EQ(t.audio->sFX->volume(), kEffectVolume);
     EXPECT_TRUE(t.listed("pu")) << "what it gave stays given";
   }
+  {
+    PowerUpRig t;  // the scene ends during the hold
+    t.powerUp("heath")->interacao();
+    t.seconds(1);
+  }
+  EXPECT_EQ(eng::Time::timeScale, 1.0f);
 }
 
 TEST(PowerUp, MissingPanelLabelsOrSoundSkipOnlyTheirPart) {
