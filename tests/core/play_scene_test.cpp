@@ -42,8 +42,15 @@ TEST(PlayScene, ItsPartsFindEachOtherAndRun) {
   gc->Hud->updatelifebar();
   EXPECT_EQ(gc->Hud->hpBar[1]->sprite, "heart_half");
 
+  // The English texts: the play-time caption and the stage banners the plan names.
+  EXPECT_EQ(gc->NomeDoXml, "EN");
+  EXPECT_EQ(gc->menu[54], "Play time");
+  ASSERT_EQ(gc->stagenameObj.size(), 3u);
+  EXPECT_EQ(gc->stagenameObj[1]->getComponent<eng::ui::Text>()->text, "Ice Cave");
+
   runtime.stepFrames(599, kFrame);
   EXPECT_EQ(gc->timeText, "00:00:10");
+  EXPECT_EQ(gc->txtTime->text, "Play time: 00:00:10");
 }
 
 }  // namespace
