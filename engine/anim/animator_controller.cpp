@@ -151,8 +151,10 @@ struct Loader {
           continue;
         }
         if (auto it = evs[k].find("arg"); it != evs[k].end() && !it->is_null()) {
-          if (it->is_number_integer()) e.arg = it->get<int>();
-          else if (it->is_number()) e.arg = it->get<float>();
+          int whole = 0;
+          float number = 0;
+          if (it->is_number_integer() && jsonToInteger(*it, whole).empty()) e.arg = whole;
+          else if (it->is_number() && jsonToFloat(*it, number).empty()) e.arg = number;
           else if (it->is_string()) e.arg = it->get<std::string>();
           else {
             error(w, "\"arg\" must be a number or a text");
