@@ -6,6 +6,7 @@
 
 #include "engine/assets/asset_file.h"
 #include "engine/log/log.h"
+#include "engine/res/json.h"
 #include "engine/time/statics.h"
 
 namespace eng {
@@ -97,11 +98,11 @@ struct Loader {
       else if (type == "int") p.type = AnimParamType::Int;
       else if (type == "float") p.type = AnimParamType::Float;
       else {
-        error(where, "type '" + type + "' is not trigger, bool, int or float");
+        error(where, "type " + quoteText(type) + " is not trigger, bool, int or float");
         continue;
       }
       if (c.findParameter(p.name) >= 0) {
-        error(where, "a second parameter named '" + p.name + "'");
+        error(where, "a second parameter named " + quoteText(p.name));
         continue;
       }
       if (auto it = jp.find("default"); it != jp.end()) {
@@ -109,7 +110,7 @@ struct Loader {
         else if (p.type == AnimParamType::Int && it->is_number_integer()) p.defaultValue = it->get<double>();
         else if (p.type == AnimParamType::Float && it->is_number()) p.defaultValue = it->get<double>();
         else {
-          error(where, "default of '" + p.name + "' does not fit its type");
+          error(where, "default of " + quoteText(p.name) + " does not fit its type");
           continue;
         }
       }
@@ -131,11 +132,11 @@ struct Loader {
           !flag(jc, "loop", clip.loop, where))
         continue;
       if (!(clip.length > 0)) {
-        error(where, "clip '" + clip.name + "' needs a length above 0");
+        error(where, "clip " + quoteText(clip.name) + " needs a length above 0");
         continue;
       }
       if (c.findClip(clip.name) >= 0) {
-        error(where, "a second clip named '" + clip.name + "'");
+        error(where, "a second clip named " + quoteText(clip.name));
         continue;
       }
       const Json& evs = *list(jc, "events", where);
@@ -150,8 +151,10 @@ struct Loader {
           continue;
         }
         if (auto it = evs[k].find("arg"); it != evs[k].end() && !it->is_null()) {
-          if (it->is_number_integer()) e.arg = it->get<int>();
-          else if (it->is_number()) e.arg = it->get<float>();
+          int whole = 0;
+          float number = 0;
+          if (it->is_number_integer() && jsonToInteger(*it, whole).empty()) e.arg = whole;
+          else if (it->is_number() && jsonToFloat(*it, number).empty()) e.arg = number;
           else if (it->is_string()) e.arg = it->get<std::string>();
           else {
             error(w, "\"arg\" must be a number or a text");
@@ -209,7 +212,7 @@ struct Loader {
     if (!str(jt, "to", to, where, true)) return false;
     t.target = c.findState(to);
     if (t.target < 0) {
-      error(where, "no state '" + to + "' to go to");
+      error(where, "no state " + quoteText(to) + " to go to");
       return false;
     }
     if (jt.contains("exitTime") && !jt["exitTime"].is_null()) {
@@ -230,7 +233,7 @@ struct Loader {
         return false;
       cond.parameter = c.findParameter(param);
       if (cond.parameter < 0) {
-        error(w, "no parameter '" + param + "'");
+        error(w, "no parameter " + quoteText(param));
         return false;
       }
       AnimParamType type = c.parameters[static_cast<size_t>(cond.parameter)].type;
@@ -242,11 +245,11 @@ struct Loader {
       else if (op == "equals") cond.op = AnimConditionOp::Equals, fits = type == AnimParamType::Int;
       else if (op == "notEqual") cond.op = AnimConditionOp::NotEqual, fits = type == AnimParamType::Int;
       else {
-        error(w, "unknown op '" + op + "'");
+        error(w, "unknown op " + quoteText(op));
         return false;
       }
       if (!fits) {
-        error(w, "op '" + op + "' does not fit the " + animParamTypeName(type) + " '" + param + "'");
+        error(w, "op " + quoteText(op) + " does not fit the " + animParamTypeName(type) + " " + quoteText(param));
         return false;
       }
       if (cond.op != AnimConditionOp::If && cond.op != AnimConditionOp::IfNot) {
@@ -273,7 +276,7 @@ struct Loader {
         if (!ss[i].is_object()) error(where, "must be an object");
         s.name.clear();
       } else if (c.findState(s.name) >= 0) {
-        error(where, "a second state named '" + s.name + "'");
+        error(where, "a second state named " + quoteText(s.name));
         s.name.clear();
       }
       c.states.push_back(std::move(s));
@@ -285,7 +288,7 @@ struct Loader {
       std::string clip;
       if (str(ss[i], "clip", clip, where, false) && !clip.empty()) {
         s.clip = c.findClip(clip);
-        if (s.clip < 0) error(where, "no clip '" + clip + "'; the state plays none");
+        if (s.clip < 0) error(where, "no clip " + quoteText(clip) + "; the state plays none");
       }
       if (num(ss[i], "speed", s.speed, where, false) && s.speed < 0) {
         error(where, "a negative speed is taken as 0");
@@ -352,11 +355,12 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(std::string_vie
   auto c = std::make_shared<AnimatorController>();
   c->name = std::move(name);
   Loader l{*c, errors};
-  Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    l.error("", root.is_discarded() ? "not valid JSON" : "expected an object");
+  Parsed<Json> doc = parseJson(text);
+  if (!doc || !doc->is_object()) {
+    l.error("", !doc ? "not valid JSON (" + doc.error() + ")" : "expected an object");
     return c;
   }
+  const Json& root = doc.value();
   l.parameters(root);
   l.clips(root);
   l.states(root);
@@ -364,7 +368,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(std::string_vie
   if (l.str(root, "defaultState", def, "", false) && !def.empty()) {
     c->defaultState = c->findState(def);
     if (c->defaultState < 0) {
-      l.error("", "no default state '" + def + "'; the first state is the default");
+      l.error("", "no default state " + quoteText(def) + "; the first state is the default");
       c->defaultState = 0;
     }
   }

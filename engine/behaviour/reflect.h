@@ -37,22 +37,10 @@ struct FieldCodec<bool> {
   static Json write(const bool& v) { return v; }
 };
 
+// Numbers outside the field's range are errors, never wrapped or converted out of range.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static std::string read(const Json& j, T& v, LoadContext&) {
-    if (j.is_number_integer()) {
-      v = j.get<T>();
-      return {};
-    }
-    if (j.is_number_float()) {
-      double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d))) {
-        v = static_cast<T>(d);
-        return {};
-      }
-    }
-    return "expected an integer, found " + jsonKindName(j);
-  }
+  static std::string read(const Json& j, T& v, LoadContext&) { return jsonToInteger(j, v); }
   static Json write(const T& v) { return v; }
 };
 
@@ -60,8 +48,10 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static std::string read(const Json& j, T& v, LoadContext&) {
     if (!j.is_number_integer()) return "expected an integer (enum), found " + jsonKindName(j);
-    v = static_cast<T>(j.get<long long>());
-    return {};
+    std::underlying_type_t<T> u{};
+    std::string err = jsonToInteger(j, u);
+    if (err.empty()) v = static_cast<T>(u);
+    return err;
   }
   static Json write(const T& v) { return static_cast<long long>(v); }
 };
@@ -70,6 +60,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string read(const Json& j, T& v, LoadContext&) {
     if (!j.is_number()) return "expected a number, found " + jsonKindName(j);
+    if constexpr (std::is_same_v<T, float>) return jsonToFloat(j, v);
     v = j.get<T>();
     return {};
   }

@@ -59,6 +59,10 @@ TEST(HeadlessInput, ABadInputFileStopsTheRunWithItsLine) {
   GameRun missing = runGame("--headless --frames 10 --input " + (scratch() / "no_such_input.txt").string());
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.out.find("cannot open"), std::string::npos) << missing.out;
+  GameRun folder = runGame("--headless --frames 10 --input " + scratch().path().string());
+  EXPECT_EQ(folder.status, 2) << folder.out;
+  EXPECT_NE(folder.out.find("is a folder, not a file"), std::string::npos) << folder.out;
+  EXPECT_EQ(folder.out.find("frames="), std::string::npos) << folder.out;
 }
 
 // The play scene's summary says where the player ended and how it stands, so a file of
