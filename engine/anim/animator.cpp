@@ -51,7 +51,7 @@ void Animator::enter(int state, float normalizedTime) {
   time_ = static_cast<double>(std::max(normalizedTime, 0.0f)) * stateLength();
   entering_ = true;
   ++generation_;
-  written_.clear();
+  tracks_.clear();
 }
 
 double Animator::stateLength() const {
@@ -179,11 +179,57 @@ bool Animator::exitReached(const AnimTransition& t, double prevN, double curN, b
 
 // ---- advancing ----
 
-void Animator::sample(double t) {
+GameObject* Animator::trackObject(const AnimTrack& tr, TrackState& ts) {
+  if (GameObject* g = ts.object.get()) return g;
+  GameObject* g = tr.path.empty() ? &gameObject() : gameObject().findPath(tr.path);
+  if (!g) warn("path:" + tr.path, "track '" + tr.field + "': no child '" + tr.path + "'");
+  ts.object = g;
+  return g;
+}
+
+Component* Animator::trackComponent(const AnimTrack& tr, TrackState& ts, GameObject& target) {
+  if (Component* c = ts.component.get(); c && &c->gameObject() == &target) return c;
+  ts.field = nullptr;
+  Component* c = target.getComponent(tr.component, tr.index);
+  ts.component = c;
+  if (!c) {
+    warn("track:" + tr.component + "." + tr.field,
+         "track '" + tr.field + "': no " + tr.component + (tr.index ? " #" + std::to_string(tr.index) : "") + " on '" +
+             target.name + "'");
+    return nullptr;
+  }
+  if (tr.kind == AnimTrackKind::Field) {
+    ts.field = c->type().findField(tr.field);
+    if (!ts.field) warn("track:" + tr.component + "." + tr.field, "track: " + tr.component + " has no field '" + tr.field + "'");
+  }
+  return c;
+}
+
+void Animator::writeTrack(const AnimTrack& tr, TrackState& ts, const nlohmann::json& value) {
+  GameObject* target = trackObject(tr, ts);
+  if (!target) return;
+  if (tr.kind == AnimTrackKind::Active) {
+    target->setActive(value.get<bool>());
+    return;
+  }
+  Component* comp = trackComponent(tr, ts, *target);
+  if (!comp) return;
+  if (tr.kind == AnimTrackKind::Enabled) {
+    comp->setEnabled(value.get<bool>());
+    return;
+  }
+  if (!ts.field) return;
+  LoadContext ctx;
+  std::string err = ts.field->read(*comp, value, ctx);
+  if (err.empty() && !ctx.fixups.empty()) err = "tracks cannot write references";
+  if (!err.empty()) warn("write:" + tr.component + "." + tr.field, "track " + tr.component + "." + tr.field + ": " + err);
+}
+
+bool Animator::sample(double t, unsigned long long generation) {
   int ci = ctrl_->states[static_cast<size_t>(state_)].clip;
-  if (ci < 0) return;
+  if (ci < 0) return true;
   const AnimClip& clip = ctrl_->clips[static_cast<size_t>(ci)];
-  if (written_.size() != clip.tracks.size()) written_.assign(clip.tracks.size(), nlohmann::json());
+  if (tracks_.size() != clip.tracks.size()) tracks_.assign(clip.tracks.size(), TrackState());
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     const AnimTrack& tr = clip.tracks[i];
     size_t k = 0;
@@ -195,25 +241,13 @@ void Animator::sample(double t) {
       double f = (t - tr.keys[k].time) / (tr.keys[k + 1].time - tr.keys[k].time);
       value = a + (b - a) * f;
     }
-    if (!written_[i].is_null() && written_[i] == value) continue;
-    written_[i] = value;
-    GameObject* target = tr.path.empty() ? &gameObject() : gameObject().findPath(tr.path);
-    if (!target) {
-      warn("path:" + tr.path, "track '" + tr.field + "': no child '" + tr.path + "'");
-      continue;
-    }
-    Component* comp = target->getComponent(tr.component);
-    const FieldInfo* field = comp ? comp->type().findField(tr.field) : nullptr;
-    if (!field) {
-      warn("track:" + tr.component + "." + tr.field,
-           comp ? "track: " + tr.component + " has no field '" + tr.field + "'"
-                : "track '" + tr.field + "': no " + tr.component + " on '" + target->name + "'");
-      continue;
-    }
-    LoadContext ctx;
-    std::string err = field->read(*comp, value, ctx);
-    if (err.empty() && !ctx.fixups.empty()) err = "tracks cannot write references";
-    if (!err.empty()) warn("write:" + tr.component + "." + tr.field, "track " + tr.component + "." + tr.field + ": " + err);
+    TrackState& ts = tracks_[i];
+    if (ts.written && ts.last == value) continue;
+    ts.written = true;
+    ts.last = value;
+    writeTrack(tr, ts, value);  // ts may be gone once it returns
+    // A write may switch this object off or make its components change the state.
+    if (generation_ != generation || !alive() || !isActiveAndEnabled()) return false;
   }
   if (!clip.sprites.empty()) {
     size_t k = 0;
@@ -225,6 +259,7 @@ void Animator::sample(double t) {
           target->setAnimatedSprite(currentSprite);
     }
   }
+  return true;
 }
 
 void Animator::fireEvents(double prev, double cur, bool entry, unsigned long long generation) {
@@ -280,7 +315,7 @@ void Animator::update(float dt) {
     const AnimClip& clip = ctrl_->clips[static_cast<size_t>(ci)];
     clipTime = clip.loop ? std::fmod(cur, L) : std::min(cur, L);
   }
-  sample(clipTime);
+  if (!sample(clipTime, generation)) return;
   fireEvents(prev, cur, entry, generation);
   if (generation_ != generation || ctrl_ != keep || !alive() || !isActiveAndEnabled()) return;
   const double prevN = prev / L, curN = cur / L;

@@ -59,6 +59,16 @@ struct Loader {
     out = it->get<float>();
     return true;
   }
+  bool count(const Json& j, const char* key, int& out, const std::string& where) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return true;
+    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000) {
+      error(where, std::string("\"") + key + "\" must be a whole number from 0");
+      return false;
+    }
+    out = it->get<int>();
+    return true;
+  }
   bool flag(const Json& j, const char* key, bool& out, const std::string& where) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return true;
@@ -166,7 +176,7 @@ struct Loader {
         AnimTrack t;
         if (!trs[k].is_object() || !str(trs[k], "component", t.component, w, true) ||
             !str(trs[k], "field", t.field, w, true) || !str(trs[k], "path", t.path, w, false) ||
-            !flag(trs[k], "interpolate", t.interpolate, w))
+            !flag(trs[k], "interpolate", t.interpolate, w) || !count(trs[k], "index", t.index, w))
           continue;
         const Json& keys = *list(trs[k], "keys", w);
         bool ok = true;
@@ -182,8 +192,8 @@ struct Loader {
           t.keys.push_back(std::move(key));
         }
         if (!ok) continue;
-        if (t.keys.empty()) {
-          error(w, "a track needs keys");
+        if (std::string err = t.prepare(); !err.empty()) {
+          error(w, err);
           continue;
         }
         clip.tracks.push_back(std::move(t));
@@ -337,12 +347,32 @@ int AnimatorController::findClip(std::string_view n) const {
   return -1;
 }
 
+std::string AnimTrack::prepare() {
+  if (keys.empty()) return "a track needs keys";
+  if (index < 0) return "\"index\" must not be negative";
+  if (component == "GameObject") {
+    if (field != "active") return "an object track writes \"active\", not '" + field + "'";
+    kind = AnimTrackKind::Active;
+  } else {
+    kind = field == "enabled" ? AnimTrackKind::Enabled : AnimTrackKind::Field;
+  }
+  if (kind != AnimTrackKind::Field)
+    for (const AnimKey& k : keys)
+      if (!k.value.is_boolean()) return "\"" + field + "\" takes true or false, not " + k.value.dump();
+  return {};
+}
+
 void AnimatorController::finish() {
   auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
   for (auto& clip : clips) {
     std::stable_sort(clip.events.begin(), clip.events.end(), byTime);
     std::stable_sort(clip.sprites.begin(), clip.sprites.end(), byTime);
     for (auto& t : clip.tracks) std::stable_sort(t.keys.begin(), t.keys.end(), byTime);
+    std::erase_if(clip.tracks, [&](AnimTrack& t) {
+      std::string err = t.prepare();
+      if (!err.empty()) logError("animator controller ", name, ": clip '", clip.name, "': ", err);
+      return !err.empty();
+    });
   }
   if (defaultState < 0 || static_cast<size_t>(defaultState) >= states.size()) defaultState = 0;
 }

@@ -10,9 +10,13 @@
 //       { "name": "attack", "length": 0.5, "loop": false,
 //         "events":  [ { "time": 0.1, "function": "attStard" },
 //                      { "time": 0.4, "function": "addcombo", "arg": 1 } ],   // arg: number or text
-//         "tracks":  [ { "component": "chefe1", "field": "dash", "path": "",   // path: child object
+//         "tracks":  [ { "component": "chefe1", "field": "dash", "path": "",   // see Tracks below
 //                        "keys": [ { "time": 0, "value": true }, { "time": 0.3, "value": false } ],
-//                        "interpolate": false } ],
+//                        "interpolate": false },
+//                      { "path": "hit", "component": "GameObject", "field": "active",
+//                        "keys": [ { "time": 0.1, "value": true }, { "time": 0.3, "value": false } ] },
+//                      { "path": "hit", "component": "BoxCollider2D", "field": "enabled", "index": 0,
+//                        "keys": [ { "time": 0, "value": false }, { "time": 0.1, "value": true } ] } ],
 //         "sprites": [ { "time": 0, "sprite": "char_attack_0" }, { "time": 0.25, "sprite": "char_attack_1" } ] } ],
 //     "states": [
 //       { "name": "idle", "clip": "idle", "speed": 1,
@@ -31,6 +35,21 @@
 // passes that fraction). The triggers it tests are consumed. "anyState" transitions are
 // tried first and never lead back into the current state unless "canTransitionToSelf".
 // Transitions are instant (no cross-fade). A state without a clip runs for 1 s a loop.
+//
+// Tracks. A track writes one value on an object: the animated object itself ("path"
+// absent or "") or a descendant by a path of names under it ("arm/hand"; inactive
+// objects are found too). What it writes is named by "component" and "field":
+//   "GameObject", "active"    the object's active flag (true / false)
+//   <type>, "enabled"         the enabled flag of a component of that type (a collider, a
+//                             sprite renderer, a behaviour, ...)
+//   <type>, <field>           a reflected field of a component of that type
+// <type> is the component's type name as scene data writes it; "index" picks the nth
+// component of that type on the object (0, the first, by default). A key's value holds
+// from its time until the next key; with "interpolate" a number runs linearly to the
+// next key's value. A track writes when its value changes and on entering the state, so
+// a value the game writes in between stands until then. An animator switched off (or
+// on an inactive object) writes nothing and leaves the last values written in place. A
+// missing object, component or field is a warning (once) and the track writes nothing.
 //
 // Errors name the controller and the place; a bad entry is left out, the rest loads.
 #include <any>
@@ -79,13 +98,22 @@ struct AnimKey {
   nlohmann::json value;
 };
 
-// Writes a reflected field of a component on the animated object (or a child by path).
+// What a track writes (see Tracks above).
+enum class AnimTrackKind { Field, Enabled, Active };
+
+// Writes one value on the animated object or a descendant by path.
 struct AnimTrack {
   std::string path;
   std::string component;
   std::string field;
+  int index = 0;              // the nth component of that type on the object
   std::vector<AnimKey> keys;  // by time
   bool interpolate = false;   // numbers only; otherwise the last key reached holds
+  AnimTrackKind kind = AnimTrackKind::Field;
+
+  // Checks the keys against what the track writes and sets kind; returns an error
+  // text, or "" when the track can run.
+  std::string prepare();
 };
 
 struct SpriteKey {
@@ -127,7 +155,8 @@ class AnimatorController {
   int findState(std::string_view n) const;
   int findParameter(std::string_view n) const;
   int findClip(std::string_view n) const;
-  // Sorts keys and events by time (call after building one in code).
+  // Sorts keys and events by time and prepares the tracks, leaving out (with an error)
+  // those that cannot run (call after building one in code).
   void finish();
 };
 

@@ -442,6 +442,18 @@ TEST(AnimatorController, MalformedControllers) {
        "a transition without conditions needs an exit time"},
       {"unknown default", R"({"states":[{"name":"s"}],"defaultState":"q"})",
        "no default state 'q'; the first state is the default"},
+      {"an object track on another field",
+       R"({"clips":[{"name":"c","length":1,"tracks":[{"component":"GameObject","field":"visible",
+           "keys":[{"time":0,"value":true}]}]}],"states":[{"name":"s"}]})",
+       "clips[0].tracks[0]: an object track writes \"active\", not 'visible'"},
+      {"an enabled flag that is no boolean",
+       R"({"clips":[{"name":"c","length":1,"tracks":[{"component":"BoxCollider2D","field":"enabled",
+           "keys":[{"time":0,"value":1}]}]}],"states":[{"name":"s"}]})",
+       "\"enabled\" takes true or false, not 1"},
+      {"a negative index",
+       R"({"clips":[{"name":"c","length":1,"tracks":[{"component":"Puppet","field":"combo","index":-1,
+           "keys":[{"time":0,"value":1}]}]}],"states":[{"name":"s"}]})",
+       "\"index\" must be a whole number from 0"},
   };
   eng::Runtime rt;
   for (const auto& c : cases) {

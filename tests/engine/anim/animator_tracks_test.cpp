@@ -1,0 +1,222 @@
+// Tracks that switch objects and components: a clip brings a hit collider's object up
+// and its collider on at the keyed frames, contacts follow, and an animator switched off
+// leaves what it last wrote. Frames are 0.02 s: one fixed step each.
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+void note(const std::string& what) {
+  if (gLog) gLog->push_back(std::to_string(eng::Time::frameCount) + " " + what);
+}
+
+// Takes blows the way breakables do: a trigger contact with an object on layer 9.
+class HitReceiver : public eng::Behaviour {
+  ENG_TYPE(HitReceiver)
+  int stays = 0;
+  void onTriggerEnter2D(eng::Collider2D& o) override {
+    if (o.gameObject().layer() == 9) note("enter " + o.gameObject().name);
+  }
+  void onTriggerStay2D(eng::Collider2D& o) override {
+    if (o.gameObject().layer() == 9) ++stays;
+  }
+  void onTriggerExit2D(eng::Collider2D& o) override {
+    if (o.gameObject().layer() == 9) note("exit " + o.gameObject().name);
+  }
+};
+
+// Replaces the controller of the animator above it when it comes on.
+class Swapper : public eng::Behaviour {
+  ENG_TYPE(Swapper)
+  void onEnable() override {
+    note("swap");
+    auto* a = gameObject().parent()->getComponent<eng::Animator>();
+    a->setController(eng::AnimatorController::fromJson(R"({"states":[{"name":"other"}]})", "other"));
+  }
+};
+
+}  // namespace
+
+ENG_REFLECT(HitReceiver) { (void)r; }
+ENG_REFLECT(Swapper) { (void)r; }
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct TrackFixture : testing::Test {
+  eng::Runtime rt;
+  std::vector<std::string> log;
+  eng::GameObject* hero = nullptr;
+  eng::Animator* anim = nullptr;
+
+  void SetUp() override { gLog = &log; }
+  void TearDown() override { gLog = nullptr; }
+
+  // The animated object, its animator running the controller given as JSON.
+  eng::Animator* animate(eng::GameObject* go, const std::string& json) {
+    anim = go->addComponent<eng::Animator>();
+    std::vector<std::string> errors;
+    anim->setController(eng::AnimatorController::fromJson(json, "test", &errors));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    return anim;
+  }
+  void runTo(long long frame) {
+    while (eng::Time::frameCount < frame) rt.step(0.02f);
+  }
+  Lines take() {
+    Lines out;
+    out.swap(log);
+    return out;
+  }
+};
+
+// The hero (a body without gravity) with an inactive child "hit" on layer 9 whose box
+// trigger overlaps a static target that takes blows.
+struct HitScene {
+  eng::GameObject* hero;
+  eng::GameObject* hit;
+  eng::BoxCollider2D* hitBox;
+  HitReceiver* receiver;
+
+  explicit HitScene(eng::Runtime& rt) {
+    hero = rt.createObject("hero");
+    hero->addComponent<eng::Rigidbody2D>()->setGravityScale(0);
+    hero->addComponent<eng::BoxCollider2D>()->setSize({0.5f, 0.5f});
+    hit = rt.createObject("hit", hero);
+    hit->setLayer(9);
+    hit->transform().setLocalPosition({1, 0, 0});
+    hitBox = hit->addComponent<eng::BoxCollider2D>();
+    hitBox->setTrigger(true);
+    hitBox->setEnabled(false);
+    hit->setActive(false);
+    auto* target = rt.createObject("target");
+    target->transform().setPosition({1.5f, 0, 0});
+    target->addComponent<eng::BoxCollider2D>();
+    receiver = target->addComponent<HitReceiver>();
+  }
+};
+
+// A 0.5 s loop: the child comes up at 0.1, its collider is on from 0.2 to 0.4.
+const char* kBlowClip = R"({
+  "clips": [ { "name": "blow", "length": 0.5, "loop": true,
+               "tracks": [ { "path": "hit", "component": "GameObject", "field": "active",
+                             "keys": [ { "time": 0, "value": false }, { "time": 0.1, "value": true } ] },
+                           { "path": "hit", "component": "BoxCollider2D", "field": "enabled",
+                             "keys": [ { "time": 0, "value": false }, { "time": 0.2, "value": true },
+                                       { "time": 0.4, "value": false } ] } ] } ],
+  "states": [ { "name": "blow", "clip": "blow" } ] })";
+
+}  // namespace
+
+TEST_F(TrackFixture, ObjectAndColliderTracksSwitchOnTheKeyedFrame) {
+  HitScene s(rt);
+  animate(s.hero, kBlowClip);
+  runTo(4);  // clip time 0.08
+  EXPECT_FALSE(s.hit->activeSelf());
+  runTo(5);  // 0.1: the child is up, its collider still off
+  EXPECT_TRUE(s.hit->activeSelf());
+  EXPECT_FALSE(s.hitBox->enabled());
+  EXPECT_EQ(eng::Physics2D::overlapPoint({1.2f, 0}, 1 << 9), nullptr);
+  runTo(10);  // 0.2: the collider is on, and queries find it at once
+  EXPECT_TRUE(s.hitBox->isActiveAndEnabled());
+  EXPECT_EQ(eng::Physics2D::overlapPoint({1.2f, 0}, 1 << 9), s.hitBox);
+  EXPECT_TRUE(take().empty());
+  // The contact begins in the next physics step and lasts while the clip keeps it on.
+  runTo(11);
+  EXPECT_EQ(take(), (Lines{"11 enter hit"}));
+  runTo(20);  // 0.4: off again
+  EXPECT_FALSE(s.hitBox->enabled());
+  EXPECT_TRUE(s.hit->activeSelf());
+  runTo(26);  // the loop starts over: the child goes down
+  EXPECT_FALSE(s.hit->activeSelf());
+  runTo(50);
+  EXPECT_EQ(take(), (Lines{"21 exit hit", "36 enter hit", "46 exit hit"}));
+  EXPECT_EQ(s.receiver->stays, 18);  // 12..20 and 37..45
+}
+
+TEST_F(TrackFixture, SwitchingTheAnimatorOffLeavesTheLastValues) {
+  HitScene s(rt);
+  animate(s.hero, kBlowClip);
+  runTo(12);
+  anim->setEnabled(false);
+  runTo(60);  // the keys at 0.4 and past the loop would switch both off
+  EXPECT_TRUE(s.hit->activeSelf());
+  EXPECT_TRUE(s.hitBox->enabled());
+  EXPECT_EQ(take(), (Lines{"11 enter hit"}));
+  // Back on, it goes on from its time (0.24) and writes what changed: the collider off
+  // at 0.4.
+  anim->setEnabled(true);
+  runTo(67);
+  EXPECT_TRUE(s.hitBox->enabled());
+  runTo(68);
+  EXPECT_FALSE(s.hitBox->enabled());
+}
+
+// The nth component of a type, a behaviour's and a sprite renderer's enabled flag.
+TEST_F(TrackFixture, EnabledTracksPickTheirComponent) {
+  hero = rt.createObject("hero");
+  auto* first = hero->addComponent<eng::BoxCollider2D>();
+  auto* second = hero->addComponent<eng::BoxCollider2D>();
+  auto* receiver = hero->addComponent<HitReceiver>();
+  auto* sprite = hero->addComponent<eng::render::SpriteRenderer>();
+  animate(hero, R"({ "clips": [ { "name": "c", "length": 1, "loop": false,
+      "tracks": [ { "component": "BoxCollider2D", "index": 1, "field": "enabled",
+                    "keys": [ { "time": 0, "value": false }, { "time": 0.1, "value": true } ] },
+                  { "component": "HitReceiver", "field": "enabled", "keys": [ { "time": 0, "value": false } ] },
+                  { "component": "SpriteRenderer", "field": "enabled", "keys": [ { "time": 0, "value": false } ] },
+                  { "component": "BoxCollider2D", "index": 2, "field": "enabled", "keys": [ { "time": 0, "value": false } ] } ] } ],
+    "states": [ { "name": "c", "clip": "c" } ] })");
+  eng::LogCapture capture;
+  runTo(1);
+  EXPECT_TRUE(first->enabled());
+  EXPECT_FALSE(second->enabled());
+  EXPECT_FALSE(receiver->enabled());
+  EXPECT_FALSE(sprite->enabled());
+  EXPECT_TRUE(capture.contains("no BoxCollider2D #2 on 'hero'"));
+  runTo(5);
+  EXPECT_TRUE(second->enabled());
+}
+
+// A track whose write makes a component replace the controller ends the frame: the
+// rest of the old clip is not written (its state is gone), nothing reads freed memory.
+TEST_F(TrackFixture, AWriteThatReplacesTheControllerEndsTheFrame) {
+  hero = rt.createObject("hero");
+  auto* arm = rt.createObject("arm", hero);
+  arm->setActive(false);
+  arm->addComponent<Swapper>();
+  auto* sprite = hero->addComponent<eng::render::SpriteRenderer>();
+  animate(hero, R"({ "clips": [ { "name": "c", "length": 1,
+      "events": [ { "time": 0, "function": "never" } ],
+      "tracks": [ { "path": "arm", "component": "GameObject", "field": "active", "keys": [ { "time": 0, "value": true } ] },
+                  { "component": "SpriteRenderer", "field": "enabled", "keys": [ { "time": 0, "value": false } ] } ] } ],
+    "states": [ { "name": "c", "clip": "c" } ] })");
+  eng::LogCapture capture;
+  runTo(3);
+  EXPECT_EQ(take(), (Lines{"1 swap"}));
+  EXPECT_EQ(anim->currentStateName(), "other");
+  EXPECT_TRUE(sprite->enabled());
+  EXPECT_FALSE(capture.contains("never"));
+}
+
+// A track that switches the animated object itself off ends the frame too.
+TEST_F(TrackFixture, ATrackMaySwitchItsOwnObjectOff) {
+  hero = rt.createObject("hero");
+  auto* sprite = hero->addComponent<eng::render::SpriteRenderer>();
+  animate(hero, R"({ "clips": [ { "name": "c", "length": 1,
+      "events": [ { "time": 0.1, "function": "never" } ],
+      "tracks": [ { "component": "GameObject", "field": "active", "keys": [ { "time": 0, "value": true }, { "time": 0.1, "value": false } ] },
+                  { "component": "SpriteRenderer", "field": "enabled", "keys": [ { "time": 0, "value": true }, { "time": 0.1, "value": false } ] } ] } ],
+    "states": [ { "name": "c", "clip": "c" } ] })");
+  eng::LogCapture capture;
+  runTo(10);
+  EXPECT_FALSE(hero->activeSelf());
+  EXPECT_TRUE(sprite->enabled());
+  EXPECT_FALSE(capture.contains("never"));
+}
