@@ -219,8 +219,9 @@ void Animator::writeTrack(const AnimTrack& tr, TrackState& ts, const nlohmann::j
     return;
   }
   if (!ts.field) return;
+  // Through the field's setter where it has one, as a call from code.
   LoadContext ctx;
-  std::string err = ts.field->read(*comp, value, ctx);
+  std::string err = ts.field->set ? ts.field->set(*comp, value) : ts.field->read(*comp, value, ctx);
   if (err.empty() && !ctx.fixups.empty()) err = "tracks cannot write references";
   if (!err.empty()) warn("write:" + tr.component + "." + tr.field, "track " + tr.component + "." + tr.field + ": " + err);
 }

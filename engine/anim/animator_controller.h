@@ -42,7 +42,11 @@
 //   "GameObject", "active"    the object's active flag (true / false)
 //   <type>, "enabled"         the enabled flag of a component of that type (a collider, a
 //                             sprite renderer, a behaviour, ...)
-//   <type>, <field>           a reflected field of a component of that type
+//   <type>, <field>           a reflected field of a component of that type, through the
+//                             setter the type declares for it, so that it takes effect as
+//                             a call from code would (a body's gravityScale, bodyType,
+//                             simulated or velocity; a collider's offset, size or
+//                             isTrigger; a source's volume; a slider's value)
 // <type> is the component's type name as scene data writes it; "index" picks the nth
 // component of that type on the object (0, the first, by default). A key's value holds
 // from its time until the next key; with "interpolate" a number runs linearly to the

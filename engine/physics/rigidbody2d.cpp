@@ -18,16 +18,16 @@ constexpr float kMinMass = 1e-4f;
 }  // namespace
 
 ENG_REFLECT(Rigidbody2D) {
-  r.field("bodyType", &Rigidbody2D::bodyType_);
-  r.field("simulated", &Rigidbody2D::simulated_);
-  r.field("mass", &Rigidbody2D::mass_);
-  r.field("linearDamping", &Rigidbody2D::linearDamping_);
-  r.field("angularDamping", &Rigidbody2D::angularDamping_);
-  r.field("gravityScale", &Rigidbody2D::gravityScale_);
-  r.field("constraints", &Rigidbody2D::constraints_);
-  r.field("continuous", &Rigidbody2D::continuous_);
+  r.field("bodyType", &Rigidbody2D::bodyType_, &Rigidbody2D::setBodyType);
+  r.field("simulated", &Rigidbody2D::simulated_, &Rigidbody2D::setSimulated);
+  r.field("mass", &Rigidbody2D::mass_, &Rigidbody2D::setMass);
+  r.field("linearDamping", &Rigidbody2D::linearDamping_, &Rigidbody2D::setLinearDamping);
+  r.field("angularDamping", &Rigidbody2D::angularDamping_, &Rigidbody2D::setAngularDamping);
+  r.field("gravityScale", &Rigidbody2D::gravityScale_, &Rigidbody2D::setGravityScale);
+  r.field("constraints", &Rigidbody2D::constraints_, &Rigidbody2D::setConstraints);
+  r.field("continuous", &Rigidbody2D::continuous_, &Rigidbody2D::setContinuous);
   r.field("sharedMaterial", &Rigidbody2D::material_);
-  r.field("velocity", &Rigidbody2D::velocity_);
+  r.field("velocity", &Rigidbody2D::velocity_, &Rigidbody2D::setVelocity);
 }
 
 Rigidbody2D::Rigidbody2D() { wantsTransformEvents_ = true; }

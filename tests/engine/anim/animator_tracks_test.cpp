@@ -7,6 +7,9 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/ui/selectable.h"
 
 namespace {
 
@@ -219,4 +222,128 @@ TEST_F(TrackFixture, ATrackMaySwitchItsOwnObjectOff) {
   EXPECT_FALSE(hero->activeSelf());
   EXPECT_TRUE(sprite->enabled());
   EXPECT_FALSE(capture.contains("never"));
+}
+
+// ---- tracks write through setters ----
+
+namespace {
+
+// Writes down the mover's path and contacts, frame by frame.
+class PathRecorder : public eng::Behaviour {
+  ENG_TYPE(PathRecorder)
+  std::vector<std::string> lines;
+  void fixedUpdate() override {
+    const eng::Vec3 p = transform().position();
+    lines.push_back(eng::str(eng::Time::frameCount, " ", p.x, " ", p.y));
+  }
+  void onTriggerEnter2D(eng::Collider2D& o) override { lines.push_back("enter " + o.gameObject().name); }
+  void onTriggerExit2D(eng::Collider2D& o) override { lines.push_back("exit " + o.gameObject().name); }
+  void onCollisionEnter2D(const eng::Collision2D& c) override { lines.push_back("hit " + c.gameObject().name); }
+  void onCollisionExit2D(const eng::Collision2D& c) override { lines.push_back("leave " + c.gameObject().name); }
+};
+
+}  // namespace
+
+ENG_REFLECT(PathRecorder) { (void)r; }
+
+namespace {
+
+// A dynamic box falling onto the ground, a trigger zone beside it.
+struct SetterScene {
+  eng::Runtime rt;
+  eng::GameObject* mover;
+  eng::Rigidbody2D* body;
+  eng::BoxCollider2D* box;
+  PathRecorder* recorder;
+
+  SetterScene() {
+    auto* ground = rt.createObject("ground");
+    ground->transform().setPosition({0, -1, 0});
+    ground->addComponent<eng::BoxCollider2D>()->setSize({20, 1});
+    auto* zone = rt.createObject("zone");
+    zone->transform().setPosition({3, 0.5f, 0});
+    zone->addComponent<eng::BoxCollider2D>()->setTrigger(true);
+    mover = rt.createObject("mover");
+    mover->transform().setPosition({0, 0.5f, 0});
+    body = mover->addComponent<eng::Rigidbody2D>();
+    box = mover->addComponent<eng::BoxCollider2D>();
+    recorder = mover->addComponent<PathRecorder>();
+  }
+};
+
+enum class Change { None, ByTrack, ByCode };
+
+struct SetterCase {
+  const char* name;
+  const char* component;
+  const char* field;
+  const char* value;  // JSON
+  std::function<void(SetterScene&)> byCode;
+};
+
+// 40 frames; the change comes after the first, by a track keyed at 0 or by a call.
+std::vector<std::string> runSetterScene(const SetterCase& c, Change how) {
+  SetterScene s;
+  if (how == Change::ByTrack) {
+    auto* a = s.mover->addComponent<eng::Animator>();
+    std::vector<std::string> errors;
+    a->setController(eng::AnimatorController::fromJson(
+        eng::str(R"({"clips":[{"name":"c","length":1,"loop":false,"tracks":[{"component":")", c.component,
+                 R"(","field":")", c.field, R"(","keys":[{"time":0,"value":)", c.value, R"(}]}]}],)",
+                 R"("states":[{"name":"c","clip":"c"}]})"),
+        "setter", &errors));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+  }
+  s.rt.step(0.02f);
+  if (how == Change::ByCode) c.byCode(s);
+  for (int i = 0; i < 40; ++i) s.rt.step(0.02f);
+  return s.recorder->lines;
+}
+
+}  // namespace
+
+// The next physics step moves and collides as if the setter had been called: the body's
+// path and contacts match those of a call, and differ from a scene left alone.
+TEST(TrackSetters, ATrackTakesEffectAsACallFromCode) {
+  const SetterCase cases[] = {
+      {"gravity scale", "Rigidbody2D", "gravityScale", "-1", [](SetterScene& s) { s.body->setGravityScale(-1); }},
+      {"body type", "Rigidbody2D", "bodyType", "1",
+       [](SetterScene& s) { s.body->setBodyType(eng::RigidbodyType2D::Kinematic); }},
+      {"simulated", "Rigidbody2D", "simulated", "false", [](SetterScene& s) { s.body->setSimulated(false); }},
+      {"velocity", "Rigidbody2D", "velocity", "[6, 2]", [](SetterScene& s) { s.body->setVelocity({6, 2}); }},
+      {"collider offset", "BoxCollider2D", "offset", "[3, 0.5]", [](SetterScene& s) { s.box->setOffset({3, 0.5f}); }},
+      {"collider size", "BoxCollider2D", "size", "[6, 1]", [](SetterScene& s) { s.box->setSize({6, 1}); }},
+      {"trigger flag", "BoxCollider2D", "isTrigger", "true", [](SetterScene& s) { s.box->setTrigger(true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto untouched = runSetterScene(c, Change::None);
+    const auto byTrack = runSetterScene(c, Change::ByTrack);
+    const auto byCode = runSetterScene(c, Change::ByCode);
+    EXPECT_NE(byCode, untouched);
+    EXPECT_EQ(byTrack, byCode);
+  }
+}
+
+// A source's volume reaches the mixer; a slider's value is held in range and heard.
+TEST_F(TrackFixture, TracksReachSourcesAndSliders) {
+  eng::audio::ClipLibrary::define("track_test_tone", eng::audio::SoundKind::Tone, 5);
+  hero = rt.createObject("hero");
+  auto* source = hero->addComponent<eng::audio::AudioSource>();
+  source->setClip("track_test_tone");
+  source->play();
+  auto* slider = hero->addComponent<eng::ui::Slider>();
+  slider->maxValue = 0.5f;
+  std::vector<float> heard;
+  slider->valueChanged.add([&](float v) { heard.push_back(v); });
+  animate(hero, R"({ "clips": [ { "name": "c", "length": 1, "loop": false,
+      "tracks": [ { "component": "AudioSource", "field": "volume", "keys": [ { "time": 0, "value": 0 } ] },
+                  { "component": "Slider", "field": "value", "keys": [ { "time": 0, "value": 0.8 } ] } ] } ],
+    "states": [ { "name": "c", "clip": "c" } ] })");
+  runTo(1);
+  std::vector<float> out(2 * 256);
+  rt.system<eng::audio::AudioSystem>().mix(out.data(), 256, 44100);
+  for (float v : out) ASSERT_EQ(v, 0.0f);
+  EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+  EXPECT_EQ(heard, (std::vector<float>{0.5f}));
 }
