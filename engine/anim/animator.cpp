@@ -8,6 +8,7 @@
 #include "engine/behaviour/reflect.h"
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/time/time.h"
 
 namespace eng {
@@ -226,6 +227,60 @@ void Animator::writeTrack(const AnimTrack& tr, TrackState& ts, const nlohmann::j
   if (!err.empty()) warn("write:" + tr.component + "." + tr.field, "track " + tr.component + "." + tr.field + ": " + err);
 }
 
+namespace {
+// A kinematic body on the object that takes part in the simulation, or none.
+Rigidbody2D* movingBody(GameObject& go) {
+  auto* rb = go.getComponent<Rigidbody2D>();
+  return rb && rb->isKinematic() && rb->simulated() && rb->isActiveAndEnabled() ? rb : nullptr;
+}
+}  // namespace
+
+void Animator::writeTransform(const AnimTrack& tr, TrackState& ts, const std::vector<float>& v) {
+  GameObject* target = trackObject(tr, ts);
+  if (!target) return;
+  Transform& t = target->transform();
+  auto fill = [&v](Vec3 base) {
+    base.x = v[0];
+    base.y = v[1];
+    if (v.size() > 2) base.z = v[2];
+    return base;
+  };
+  switch (tr.transformField) {
+    case AnimTransformField::LocalScale: t.setLocalScale(fill(t.localScale())); return;
+    case AnimTransformField::LocalPosition:
+    case AnimTransformField::Position: {
+      const bool local = tr.transformField == AnimTransformField::LocalPosition;
+      const Vec3 p = fill(local ? t.localPosition() : t.position());
+      if (Rigidbody2D* rb = movingBody(*target)) {
+        // The body gets there in the next physics step; only a change of depth is written.
+        const Vec3 world = local && t.parent() ? t.parent()->transformPoint(p) : p;
+        if (Vec3 now = t.position(); now.z != world.z) t.setPosition({now.x, now.y, world.z});
+        rb->movePosition(world.xy());
+      } else if (local) {
+        t.setLocalPosition(p);
+      } else {
+        t.setPosition(p);
+      }
+      return;
+    }
+    case AnimTransformField::LocalEulerAngles:
+    case AnimTransformField::EulerAngles: {
+      const bool local = tr.transformField == AnimTransformField::LocalEulerAngles;
+      Vec3 e = local ? t.localEulerAngles() : t.eulerAngles();
+      if (v.size() == 1) e.z = v[0];
+      else e = {v[0], v[1], v[2]};
+      if (Rigidbody2D* rb = movingBody(*target); rb && v.size() == 1) {
+        rb->moveRotation(local && t.parent() ? t.parent()->eulerAngles().z + e.z : e.z);
+      } else if (local) {
+        t.setLocalEulerAngles(e);
+      } else {
+        t.setEulerAngles(e);
+      }
+      return;
+    }
+  }
+}
+
 bool Animator::sample(double t, unsigned long long generation) {
   int ci = ctrl_->states[static_cast<size_t>(state_)].clip;
   if (ci < 0) return true;
@@ -233,20 +288,33 @@ bool Animator::sample(double t, unsigned long long generation) {
   if (tracks_.size() != clip.tracks.size()) tracks_.assign(clip.tracks.size(), TrackState());
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     const AnimTrack& tr = clip.tracks[i];
+    TrackState& ts = tracks_[i];
     size_t k = 0;
     while (k + 1 < tr.keys.size() && tr.keys[k + 1].time <= t + kEps) ++k;
-    nlohmann::json value = tr.keys[k].value;
-    if (tr.interpolate && k + 1 < tr.keys.size() && t > tr.keys[k].time && value.is_number() &&
-        tr.keys[k + 1].value.is_number()) {
-      double a = value.get<double>(), b = tr.keys[k + 1].value.get<double>();
-      double f = (t - tr.keys[k].time) / (tr.keys[k + 1].time - tr.keys[k].time);
-      value = a + (b - a) * f;
+    if (!tr.numeric) {
+      const nlohmann::json& value = tr.keys[k].value;
+      if (ts.written && ts.last == value) continue;
+      ts.written = true;
+      ts.last = value;
+      writeTrack(tr, ts, value);  // ts may be gone once it returns
+    } else {
+      const AnimKey& a = tr.keys[k];
+      numbers_.assign(a.numbers.begin(), a.numbers.end());
+      if (tr.interpolate && k + 1 < tr.keys.size() && t > a.time) {
+        const AnimKey& b = tr.keys[k + 1];
+        const float f = static_cast<float>((t - a.time) / (b.time - a.time));
+        for (size_t n = 0; n < numbers_.size(); ++n) numbers_[n] += (b.numbers[n] - a.numbers[n]) * f;
+      }
+      if (ts.written && ts.lastNumbers == numbers_) continue;
+      ts.written = true;
+      ts.lastNumbers = numbers_;
+      if (tr.kind == AnimTrackKind::Transform) {
+        writeTransform(tr, ts, numbers_);
+      } else {
+        nlohmann::json value = a.value.is_number() ? nlohmann::json(numbers_[0]) : nlohmann::json(numbers_);
+        writeTrack(tr, ts, value);
+      }
     }
-    TrackState& ts = tracks_[i];
-    if (ts.written && ts.last == value) continue;
-    ts.written = true;
-    ts.last = value;
-    writeTrack(tr, ts, value);  // ts may be gone once it returns
     // A write may switch this object off or make its components change the state.
     if (generation_ != generation || !alive() || !isActiveAndEnabled()) return false;
   }

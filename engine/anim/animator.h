@@ -94,10 +94,12 @@ class Animator : public Component {
     const FieldInfo* field = nullptr;
     bool written = false;
     nlohmann::json last;
+    std::vector<float> lastNumbers;  // for tracks on numbers
   };
   GameObject* trackObject(const AnimTrack& t, TrackState& s);
   Component* trackComponent(const AnimTrack& t, TrackState& s, GameObject& target);
   void writeTrack(const AnimTrack& t, TrackState& s, const nlohmann::json& value);
+  void writeTransform(const AnimTrack& t, TrackState& s, const std::vector<float>& v);
   // False when the frame must end (the state changed or the animator went off).
   bool sample(double clipTime, unsigned long long generation);
   void fireEvents(double prev, double cur, bool entry, unsigned long long generation);
@@ -111,6 +113,7 @@ class Animator : public Component {
   bool registered_ = false;
   unsigned long long generation_ = 0;
   std::vector<TrackState> tracks_;  // per track of the current clip
+  std::vector<float> numbers_;      // scratch for a track's value on numbers
 };
 
 // Advances every animator and armature in the frame's animation step.

@@ -347,18 +347,64 @@ int AnimatorController::findClip(std::string_view n) const {
   return -1;
 }
 
+namespace {
+// A number or a list of numbers as numbers; false for anything else.
+bool asNumbers(const Json& v, std::vector<float>& out) {
+  out.clear();
+  if (v.is_number()) {
+    out.push_back(v.get<float>());
+    return true;
+  }
+  if (!v.is_array() || v.empty()) return false;
+  for (const Json& e : v) {
+    if (!e.is_number()) return false;
+    out.push_back(e.get<float>());
+  }
+  return true;
+}
+}  // namespace
+
 std::string AnimTrack::prepare() {
   if (keys.empty()) return "a track needs keys";
   if (index < 0) return "\"index\" must not be negative";
+  numeric = false;
   if (component == "GameObject") {
     if (field != "active") return "an object track writes \"active\", not '" + field + "'";
     kind = AnimTrackKind::Active;
+  } else if (component == "Transform") {
+    kind = AnimTrackKind::Transform;
+    if (field == "localPosition") transformField = AnimTransformField::LocalPosition;
+    else if (field == "position") transformField = AnimTransformField::Position;
+    else if (field == "localScale") transformField = AnimTransformField::LocalScale;
+    else if (field == "localEulerAngles") transformField = AnimTransformField::LocalEulerAngles;
+    else if (field == "eulerAngles") transformField = AnimTransformField::EulerAngles;
+    else
+      return "a transform track writes localPosition, position, localScale, localEulerAngles or eulerAngles, not '" +
+             field + "'";
   } else {
     kind = field == "enabled" ? AnimTrackKind::Enabled : AnimTrackKind::Field;
   }
-  if (kind != AnimTrackKind::Field)
+  if (kind == AnimTrackKind::Active || kind == AnimTrackKind::Enabled) {
     for (const AnimKey& k : keys)
       if (!k.value.is_boolean()) return "\"" + field + "\" takes true or false, not " + k.value.dump();
+    return {};
+  }
+  numeric = kind == AnimTrackKind::Transform || interpolate;
+  if (!numeric) return {};
+  const bool angles =
+      transformField == AnimTransformField::LocalEulerAngles || transformField == AnimTransformField::EulerAngles;
+  for (AnimKey& k : keys) {
+    if (!asNumbers(k.value, k.numbers))
+      return kind == AnimTrackKind::Transform
+                 ? "a transform track takes numbers, not " + k.value.dump()
+                 : "an interpolated track takes numbers or lists of numbers, not " + k.value.dump();
+    const size_t n = k.numbers.size();
+    if (kind == AnimTrackKind::Transform && (angles ? (n != 1 && n != 3) : (n < 2 || n > 3)))
+      return "'" + field + "' takes " + (angles ? "one number (about z) or three" : "two or three numbers") +
+             ", not " + k.value.dump();
+    if (interpolate && n != keys.front().numbers.size())
+      return "the keys of an interpolated track must hold as many numbers as each other";
+  }
   return {};
 }
 

@@ -40,6 +40,13 @@
 // absent or "") or a descendant by a path of names under it ("arm/hand"; inactive
 // objects are found too). What it writes is named by "component" and "field":
 //   "GameObject", "active"    the object's active flag (true / false)
+//   "Transform", <field>      the object's "localPosition", "position" (in the world),
+//                             "localScale" ([x, y] keeps z, or [x, y, z]),
+//                             "localEulerAngles" or "eulerAngles" (degrees: one number
+//                             turns about z, or [x, y, z]); on an object whose kinematic
+//                             body is in the simulation, position and turn about z are
+//                             reached by moving the body in the next physics step (see
+//                             Rigidbody2D::movePosition), so it carries what rests on it
 //   <type>, "enabled"         the enabled flag of a component of that type (a collider, a
 //                             sprite renderer, a behaviour, ...)
 //   <type>, <field>           a reflected field of a component of that type, through the
@@ -49,8 +56,9 @@
 //                             isTrigger; a source's volume; a slider's value)
 // <type> is the component's type name as scene data writes it; "index" picks the nth
 // component of that type on the object (0, the first, by default). A key's value holds
-// from its time until the next key; with "interpolate" a number runs linearly to the
-// next key's value. A track writes when its value changes and on entering the state, so
+// from its time until the next key; with "interpolate" a number, or each number of a
+// list (a vector [x, y, z], a colour [r, g, b, a]), runs linearly to the next key's
+// value, so every key of such a track holds a number or a list of one length. A track writes when its value changes and on entering the state, so
 // a value the game writes in between stands until then. An animator switched off (or
 // on an inactive object) writes nothing and leaves the last values written in place. A
 // missing object, component or field is a warning (once) and the track writes nothing.
@@ -100,10 +108,12 @@ struct AnimEvent {
 struct AnimKey {
   float time = 0;
   nlohmann::json value;
+  std::vector<float> numbers;  // a number or a list of numbers, as numbers (set by prepare)
 };
 
 // What a track writes (see Tracks above).
-enum class AnimTrackKind { Field, Enabled, Active };
+enum class AnimTrackKind { Field, Enabled, Active, Transform };
+enum class AnimTransformField { LocalPosition, Position, LocalScale, LocalEulerAngles, EulerAngles };
 
 // Writes one value on the animated object or a descendant by path.
 struct AnimTrack {
@@ -112,8 +122,11 @@ struct AnimTrack {
   std::string field;
   int index = 0;              // the nth component of that type on the object
   std::vector<AnimKey> keys;  // by time
-  bool interpolate = false;   // numbers only; otherwise the last key reached holds
+  bool interpolate = false;   // numbers and lists of numbers; otherwise the last key holds
   AnimTrackKind kind = AnimTrackKind::Field;
+  AnimTransformField transformField = AnimTransformField::LocalPosition;
+  // Works on the keys' numbers (transforms, interpolation) rather than their values.
+  bool numeric = false;
 
   // Checks the keys against what the track writes and sets kind; returns an error
   // text, or "" when the track can run.

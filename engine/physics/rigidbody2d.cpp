@@ -168,6 +168,26 @@ void Rigidbody2D::applyShapeMaterials() {
     if (!c->material()) c->shapeChanged();
 }
 
+void Rigidbody2D::movePosition(Vec2 p) {
+  if (!body_ || bodyType_ != RigidbodyType2D::Kinematic || !simulated_) {
+    const Vec3 at = transform().position();
+    transform().setPosition({p.x, p.y, at.z});
+    return;
+  }
+  moveTo_ = p;
+  world_->bodyWillMove();
+}
+
+void Rigidbody2D::moveRotation(float degrees) {
+  if (!body_ || bodyType_ != RigidbodyType2D::Kinematic || !simulated_) {
+    const Vec3 e = transform().eulerAngles();
+    transform().setEulerAngles({e.x, e.y, degrees});
+    return;
+  }
+  turnTo_ = degrees / kDegPerRad;
+  world_->bodyWillMove();
+}
+
 Vec2 Rigidbody2D::position() const {
   if (!body_) return transform().position().xy();
   const b2Vec2 p = body_->GetPosition();

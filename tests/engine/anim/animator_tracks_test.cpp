@@ -347,3 +347,116 @@ TEST_F(TrackFixture, TracksReachSourcesAndSliders) {
   EXPECT_FLOAT_EQ(slider->value(), 0.5f);
   EXPECT_EQ(heard, (std::vector<float>{0.5f}));
 }
+
+// ---- transform tracks, vectors and colours ----
+
+TEST_F(TrackFixture, TransformTracksMoveTurnAndScaleObjectsAndChildren) {
+  hero = rt.createObject("hero");
+  hero->transform().setPosition({10, 0, 0});
+  auto* arm = rt.createObject("arm", hero);
+  arm->transform().setLocalPosition({0, 0, -1.1f});
+  auto* hand = rt.createObject("hand", arm);
+  auto* sprite = hand->addComponent<eng::render::SpriteRenderer>();
+  animate(hero, R"({ "clips": [ { "name": "c", "length": 1, "loop": false,
+      "tracks": [ { "path": "arm", "component": "Transform", "field": "localPosition", "interpolate": true,
+                    "keys": [ { "time": 0, "value": [0, 0] }, { "time": 1, "value": [2, 1] } ] },
+                  { "path": "arm", "component": "Transform", "field": "localScale", "interpolate": true,
+                    "keys": [ { "time": 0, "value": [1, 1] }, { "time": 1, "value": [-2, 2] } ] },
+                  { "component": "Transform", "field": "localEulerAngles", "interpolate": true,
+                    "keys": [ { "time": 0, "value": 0 }, { "time": 1, "value": 90 } ] },
+                  { "path": "arm/hand", "component": "Transform", "field": "position", "interpolate": true,
+                    "keys": [ { "time": 0, "value": [0, 5, 3] }, { "time": 1, "value": [2, 5, 3] } ] },
+                  { "path": "arm/hand", "component": "SpriteRenderer", "field": "color", "interpolate": true,
+                    "keys": [ { "time": 0, "value": [1, 1, 1, 1] }, { "time": 1, "value": [1, 0, 0, 0.5] } ] } ] } ],
+    "states": [ { "name": "c", "clip": "c" } ] })");
+  runTo(25);  // 0.5 s
+  auto near = [](eng::Vec3 a, eng::Vec3 b) { return eng::Vec3::distance(a, b) < 1e-4f; };
+  EXPECT_TRUE(near(arm->transform().localPosition(), {1, 0.5f, -1.1f}));  // z kept
+  EXPECT_TRUE(near(arm->transform().localScale(), {-0.5f, 1.5f, 1}));
+  EXPECT_NEAR(hero->transform().eulerAngles().z, 45, 1e-3f);
+  EXPECT_TRUE(near(hand->transform().position(), {1, 5, 3}));  // in the world, the parents turned and moved
+  EXPECT_NEAR(sprite->color.g, 0.5f, 1e-4f);
+  EXPECT_NEAR(sprite->color.a, 0.75f, 1e-4f);
+  EXPECT_EQ(sprite->color.r, 1.0f);
+  runTo(60);
+  EXPECT_TRUE(near(arm->transform().localPosition(), {2, 1, -1.1f}));
+  EXPECT_NEAR(hero->transform().eulerAngles().z, 90, 1e-3f);
+}
+
+namespace {
+
+// A kinematic platform under a resting box; its animator starts still and plays "move".
+struct PlatformScene {
+  eng::GameObject* platform;
+  eng::Rigidbody2D* platformBody;
+  eng::GameObject* rider;
+
+  PlatformScene(eng::Runtime& rt, eng::Vec2 to, float seconds) {
+    platform = rt.createObject("platform");
+    platformBody = platform->addComponent<eng::Rigidbody2D>();
+    platformBody->setBodyType(eng::RigidbodyType2D::Kinematic);
+    platformBody->setMaterial({1.0f, 0.0f});
+    platform->addComponent<eng::BoxCollider2D>()->setSize({4, 0.5f});
+    rider = rt.createObject("rider");
+    rider->transform().setPosition({0, 0.5f, 0});
+    rider->addComponent<eng::Rigidbody2D>()->setFreezeRotation(true);
+    rider->addComponent<eng::BoxCollider2D>()->setSize({0.5f, 0.5f});
+    auto* a = platform->addComponent<eng::Animator>();
+    a->setController(eng::AnimatorController::fromJson(
+        eng::str(R"({ "clips": [ { "name": "move", "length": )", seconds, R"(, "loop": false,
+                       "tracks": [ { "component": "Transform", "field": "localPosition", "interpolate": true,
+                                     "keys": [ { "time": 0, "value": [0, 0] }, { "time": )", seconds,
+                 R"(, "value": [)", to.x, ", ", to.y, R"(] } ] } ] } ],
+             "states": [ { "name": "still" }, { "name": "move", "clip": "move" } ] })"),
+        "platform"));
+  }
+  eng::Vec2 at(eng::GameObject* go) const { return go->transform().position().xy(); }
+};
+
+}  // namespace
+
+// A platform moved by a transform track moves with a velocity: what stands on it rides
+// along, up and sideways, and never falls through.
+TEST_F(TrackFixture, AKinematicPlatformCarriesWhatStandsOnIt) {
+  PlatformScene s(rt, {3, 1.5f}, 1.2f);
+  runTo(20);  // the rider settles
+  const eng::Vec2 riderFrom = s.at(s.rider);
+  s.platform->getComponent<eng::Animator>()->play("move");
+  for (int i = 0; i < 60; ++i) {
+    rt.step(0.02f);
+    const eng::Vec2 p = s.at(s.platform), r = s.at(s.rider);
+    ASSERT_NEAR(r.y - p.y, 0.5f, 0.03f) << "frame " << eng::Time::frameCount;
+    ASSERT_NEAR(r.x - riderFrom.x, p.x, 0.4f) << "frame " << eng::Time::frameCount;
+  }
+  runTo(100);  // the platform stopped; the rider slid on a little and rests on it
+  EXPECT_NEAR(s.at(s.platform).x, 3, 1e-4f);
+  EXPECT_NEAR(s.at(s.platform).y, 1.5f, 1e-4f);
+  EXPECT_NEAR(s.at(s.rider).x - riderFrom.x, 3, 0.75f);
+  EXPECT_NEAR(s.at(s.rider).y, 2.0f, 0.03f);
+  EXPECT_EQ(s.platformBody->velocity(), (eng::Vec2{0, 0}));  // lent only for the move
+}
+
+// The body reaches the keyed place in the physics step after the key, not before; a
+// turn takes the short way round.
+TEST(MovePosition, AKinematicBodyGetsThereInTheNextStep) {
+  eng::Runtime rt;
+  auto* go = rt.createObject("lift");
+  auto* rb = go->addComponent<eng::Rigidbody2D>();
+  rb->setBodyType(eng::RigidbodyType2D::Kinematic);
+  rb->setVelocity({0, 1});
+  go->transform().setEulerAngles({0, 0, 170});
+  rb->movePosition({2, 0});
+  rb->moveRotation(-170);
+  EXPECT_EQ(go->transform().position().xy(), (eng::Vec2{0, 0}));
+  rt.step(0.02f);
+  EXPECT_NEAR(go->transform().position().x, 2, 1e-5f);
+  EXPECT_NEAR(go->transform().position().y, 0, 1e-5f);
+  EXPECT_NEAR(rb->rotation(), 190, 1e-3f);  // 20 degrees on, not 340 back
+  EXPECT_EQ(rb->velocity(), (eng::Vec2{0, 1}));  // its own velocity again
+  rt.step(0.02f);
+  EXPECT_NEAR(go->transform().position().y, 0.02f, 1e-5f);
+  // A dynamic body is placed at once.
+  rb->setBodyType(eng::RigidbodyType2D::Dynamic);
+  rb->movePosition({-4, 0});
+  EXPECT_EQ(go->transform().position().xy(), (eng::Vec2{-4, 0}));
+}
