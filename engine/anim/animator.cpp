@@ -39,6 +39,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> c) {
   ++generation_;
   values_.clear();
   state_ = -1;
+  clip_ = -1;
   currentSprite.clear();
   if (!ctrl_) return;
   for (const auto& p : ctrl_->parameters) values_.push_back(p.defaultValue);
@@ -47,8 +48,20 @@ void Animator::setController(std::shared_ptr<const AnimatorController> c) {
 
 // ---- states ----
 
+int Animator::pickClip() const {
+  const AnimState& st = ctrl_->states[static_cast<size_t>(state_)];
+  if (st.blendParameter < 0 || st.blend.empty()) return st.clip;
+  // The entry whose threshold lies nearest (sorted by threshold; a tie goes to the lower).
+  const double v = values_[static_cast<size_t>(st.blendParameter)];
+  const AnimBlendEntry* best = &st.blend.front();
+  for (const AnimBlendEntry& e : st.blend)
+    if (std::fabs(v - e.threshold) < std::fabs(v - best->threshold)) best = &e;
+  return best->clip;
+}
+
 void Animator::enter(int state, float normalizedTime) {
   state_ = state;
+  clip_ = pickClip();
   time_ = static_cast<double>(std::max(normalizedTime, 0.0f)) * stateLength();
   entering_ = true;
   ++generation_;
@@ -57,8 +70,7 @@ void Animator::enter(int state, float normalizedTime) {
 
 double Animator::stateLength() const {
   if (!ctrl_ || state_ < 0) return 1;
-  int clip = ctrl_->states[static_cast<size_t>(state_)].clip;
-  return clip < 0 ? 1.0 : static_cast<double>(ctrl_->clips[static_cast<size_t>(clip)].length);
+  return clip_ < 0 ? 1.0 : static_cast<double>(ctrl_->clips[static_cast<size_t>(clip_)].length);
 }
 
 void Animator::play(std::string_view state) {
@@ -89,12 +101,11 @@ float Animator::normalizedTime() const { return static_cast<float>(time_ / state
 
 std::string Animator::currentClipName() const {
   if (!ctrl_ || state_ < 0) return {};
-  int clip = ctrl_->states[static_cast<size_t>(state_)].clip;
-  return clip < 0 ? std::string() : ctrl_->clips[static_cast<size_t>(clip)].name;
+  return clip_ < 0 ? std::string() : ctrl_->clips[static_cast<size_t>(clip_)].name;
 }
 
 float Animator::currentClipLength() const {
-  return ctrl_ && state_ >= 0 && ctrl_->states[static_cast<size_t>(state_)].clip >= 0
+  return ctrl_ && state_ >= 0 && clip_ >= 0
              ? static_cast<float>(stateLength())
              : 0.0f;
 }
@@ -166,8 +177,7 @@ bool Animator::holds(const AnimCondition& c) const {
 
 bool Animator::exitReached(const AnimTransition& t, double prevN, double curN, bool entry) const {
   if (!t.hasExitTime) return true;
-  int clip = ctrl_->states[static_cast<size_t>(state_)].clip;
-  const bool loop = clip < 0 || ctrl_->clips[static_cast<size_t>(clip)].loop;
+  const bool loop = clip_ < 0 || ctrl_->clips[static_cast<size_t>(clip_)].loop;
   const double e = t.exitTime;
   if (!loop || e >= 1) return curN + kEps >= e;
   // On a loop, each pass over n + e (n = 0, 1, ...) during this advance.
@@ -282,7 +292,7 @@ void Animator::writeTransform(const AnimTrack& tr, TrackState& ts, const std::ve
 }
 
 bool Animator::sample(double t, unsigned long long generation) {
-  int ci = ctrl_->states[static_cast<size_t>(state_)].clip;
+  const int ci = clip_;
   if (ci < 0) return true;
   const AnimClip& clip = ctrl_->clips[static_cast<size_t>(ci)];
   if (tracks_.size() != clip.tracks.size()) tracks_.assign(clip.tracks.size(), TrackState());
@@ -332,7 +342,7 @@ bool Animator::sample(double t, unsigned long long generation) {
 }
 
 void Animator::fireEvents(double prev, double cur, bool entry, unsigned long long generation) {
-  int ci = ctrl_->states[static_cast<size_t>(state_)].clip;
+  const int ci = clip_;
   if (ci < 0) return;
   const AnimClip& clip = ctrl_->clips[static_cast<size_t>(ci)];
   if (clip.events.empty()) return;
@@ -371,6 +381,13 @@ void Animator::update(float dt) {
   const AnimState& st = ctrl_->states[static_cast<size_t>(state_)];
   const double step = static_cast<double>(std::max(dt, 0.0f)) * std::max(speed, 0.0f) * st.speed;
   if (step <= 0) return;  // no time for it: it stands still, transitions included
+  if (const int picked = pickClip(); picked != clip_) {
+    // A blend state whose parameter moved on: the other clip goes on at the same point.
+    const double n = time_ / stateLength();
+    clip_ = picked;
+    time_ = n * stateLength();
+    tracks_.clear();
+  }
   const double prev = time_;
   const double cur = time_ + step;
   time_ = cur;
@@ -378,7 +395,7 @@ void Animator::update(float dt) {
   entering_ = false;
   const unsigned long long generation = generation_;
   const double L = stateLength();
-  int ci = st.clip;
+  const int ci = clip_;
   double clipTime = cur;
   if (ci >= 0) {
     const AnimClip& clip = ctrl_->clips[static_cast<size_t>(ci)];

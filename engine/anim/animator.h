@@ -19,6 +19,10 @@
 // Events fire on the frame whose clip time first reaches their time; entering a state
 // includes its time 0 (the entry frame is the first frame the new state advances).
 //
+// A blend state plays the clip whose threshold lies nearest its float parameter; when
+// the parameter moves nearer another threshold, that clip goes on from the same
+// normalized time at the next advance (its tracks write afresh), with no cross-fade.
+//
 // play(state) switches at once: the state query shows the new state right away, and its
 // first advance (with the events at its time 0) is the next animation step. Playing the
 // state already current does not restart it; play(state, 0) does.
@@ -84,6 +88,7 @@ class Animator : public Component {
  private:
   int param(std::string_view name, AnimParamType type, const char* op) const;
   void enter(int state, float normalizedTime);
+  int pickClip() const;  // the current state's clip, by its blend parameter if it has one
   double stateLength() const;
   bool holds(const AnimCondition& c) const;
   bool exitReached(const AnimTransition& t, double prevN, double curN, bool entry) const;
@@ -108,6 +113,7 @@ class Animator : public Component {
   std::shared_ptr<const AnimatorController> ctrl_;
   std::vector<double> values_;
   int state_ = -1;
+  int clip_ = -1;  // the clip the current state plays
   double time_ = 0;
   bool entering_ = false;
   bool registered_ = false;

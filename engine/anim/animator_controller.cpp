@@ -273,6 +273,34 @@ struct Loader {
     return true;
   }
 
+  void blend(const Json& jb, const std::string& where, AnimState& s) {
+    std::string param;
+    if (!jb.is_object()) return error(where, "must be an object");
+    if (!str(jb, "param", param, where, true)) return;
+    const int p = c.findParameter(param);
+    if (p < 0) return error(where, "no parameter '" + param + "'");
+    if (c.parameters[static_cast<size_t>(p)].type != AnimParamType::Float)
+      return error(where, "'" + param + "' is a " + animParamTypeName(c.parameters[static_cast<size_t>(p)].type) +
+                              ", not a float");
+    const Json& entries = *list(jb, "clips", where);
+    for (size_t k = 0; k < entries.size(); ++k) {
+      std::string w = where + ".clips[" + std::to_string(k) + "]";
+      AnimBlendEntry e;
+      std::string clip;
+      if (!entries[k].is_object() || !str(entries[k], "clip", clip, w, true) ||
+          !num(entries[k], "threshold", e.threshold, w, true))
+        continue;
+      e.clip = c.findClip(clip);
+      if (e.clip < 0) {
+        error(w, "no clip '" + clip + "'");
+        continue;
+      }
+      s.blend.push_back(e);
+    }
+    if (s.blend.empty()) return error(where, "no clips to blend; the state plays its \"clip\"");
+    s.blendParameter = p;
+  }
+
   void states(const Json& root) {
     const Json& ss = *list(root, "states", "");
     // Names first, so transitions may lead to states listed later.
@@ -297,6 +325,7 @@ struct Loader {
         s.clip = c.findClip(clip);
         if (s.clip < 0) error(where, "no clip '" + clip + "'; the state plays none");
       }
+      if (auto it = ss[i].find("blend"); it != ss[i].end() && !it->is_null()) blend(*it, where + ".blend", s);
       if (num(ss[i], "speed", s.speed, where, false) && s.speed < 0) {
         error(where, "a negative speed is taken as 0");
         s.speed = 0;
@@ -420,6 +449,9 @@ void AnimatorController::finish() {
       return !err.empty();
     });
   }
+  for (auto& st : states)
+    std::stable_sort(st.blend.begin(), st.blend.end(),
+                     [](const AnimBlendEntry& a, const AnimBlendEntry& b) { return a.threshold < b.threshold; });
   if (defaultState < 0 || static_cast<size_t>(defaultState) >= states.size()) defaultState = 0;
 }
 

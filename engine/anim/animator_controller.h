@@ -24,7 +24,10 @@
 //           { "to": "attack", "conditions": [ { "param": "attack" } ] },
 //           { "to": "run", "conditions": [ { "param": "idAnimation", "op": "equals", "value": 1 } ] } ] },
 //       { "name": "attack", "clip": "attack",
-//         "transitions": [ { "to": "idle", "exitTime": 1.0 } ] } ],
+//         "transitions": [ { "to": "idle", "exitTime": 1.0 } ] },
+//       { "name": "look", "blend": { "param": "velocity",
+//                                    "clips": [ { "threshold": 0, "clip": "idle" },
+//                                               { "threshold": 1, "clip": "run" } ] } } ],
 //     "anyState": [ { "to": "hurt", "conditions": [ { "param": "hit" } ] } ],
 //     "defaultState": "idle" }
 //
@@ -35,6 +38,9 @@
 // passes that fraction). The triggers it tests are consumed. "anyState" transitions are
 // tried first and never lead back into the current state unless "canTransitionToSelf".
 // Transitions are instant (no cross-fade). A state without a clip runs for 1 s a loop.
+// A state with a "blend" picks its clip from a float parameter: the entry whose
+// "threshold" lies nearest the parameter's value (halfway between two, the lower one);
+// it follows the parameter while the state runs (see animator.h).
 //
 // Tracks. A track writes one value on an object: the animated object itself ("path"
 // absent or "") or a descendant by a path of names under it ("arm/hand"; inactive
@@ -147,11 +153,21 @@ struct AnimClip {
   std::vector<SpriteKey> sprites;  // by time
 };
 
+// One clip of a blend state and the parameter value it stands for.
+struct AnimBlendEntry {
+  float threshold = 0;
+  int clip = -1;
+};
+
 struct AnimState {
   std::string name;
   int clip = -1;
   float speed = 1;
   std::vector<AnimTransition> transitions;
+  // A blend state: its clip is the entry whose threshold lies nearest this float
+  // parameter (entries by threshold; clip above is then unused).
+  int blendParameter = -1;
+  std::vector<AnimBlendEntry> blend;
 };
 
 class AnimatorController {
