@@ -211,7 +211,8 @@ Component* Animator::trackComponent(const AnimTrack& tr, TrackState& ts, GameObj
   }
   if (tr.kind == AnimTrackKind::Field) {
     ts.field = c->type().findField(tr.field);
-    if (!ts.field) warn("track:" + tr.component + "." + tr.field, "track: " + tr.component + " has no field '" + tr.field + "'");
+    if (!ts.field)
+      warn("track:" + tr.component + "." + tr.field, "track: " + tr.component + " has no field '" + tr.field + "'");
   }
   return c;
 }
@@ -234,7 +235,8 @@ void Animator::writeTrack(const AnimTrack& tr, TrackState& ts, const nlohmann::j
   LoadContext ctx;
   std::string err = ts.field->set ? ts.field->set(*comp, value) : ts.field->read(*comp, value, ctx);
   if (err.empty() && !ctx.fixups.empty()) err = "tracks cannot write references";
-  if (!err.empty()) warn("write:" + tr.component + "." + tr.field, "track " + tr.component + "." + tr.field + ": " + err);
+  if (!err.empty())
+    warn("write:" + tr.component + "." + tr.field, "track " + tr.component + "." + tr.field + ": " + err);
 }
 
 namespace {

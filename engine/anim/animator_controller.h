@@ -64,10 +64,12 @@
 // component of that type on the object (0, the first, by default). A key's value holds
 // from its time until the next key; with "interpolate" a number, or each number of a
 // list (a vector [x, y, z], a colour [r, g, b, a]), runs linearly to the next key's
-// value, so every key of such a track holds a number or a list of one length. A track writes when its value changes and on entering the state, so
-// a value the game writes in between stands until then. An animator switched off (or
-// on an inactive object) writes nothing and leaves the last values written in place. A
-// missing object, component or field is a warning (once) and the track writes nothing.
+// value, so every key of such a track holds a number or a list of one length. A track
+// writes when its value changes and on entering the state, so a value the game writes
+// in between stands until then. An animator switched off (or on an inactive object)
+// writes nothing and leaves the last values written in place. A missing object,
+// component or field is a warning (once) and the track writes nothing. Scene data names
+// an animator's controller only (Animator "controller"); the tracks live here.
 //
 // Errors name the controller and the place; a bad entry is left out, the rest loads.
 #include <any>
