@@ -264,6 +264,26 @@ class Reflector {
     return *this;
   }
 
+  // A field with a setter: scene data writes the member before the component wakes,
+  // while a write at run time (an animation track) goes through the setter, so that what
+  // the setter keeps in step (a body in the simulation, a voice in the mixer, a slider's
+  // listeners) sees it at once. References cannot be set this way.
+  template <class C, class F, class D, class V>
+  Reflector& field(std::string name, F C::*member, void (D::*setter)(V)) {
+    static_assert(std::is_base_of_v<D, T>);
+    field(std::move(name), member);
+    type_.fields.back().set = [member, setter](Component& c, const Json& j) -> std::string {
+      T& self = static_cast<T&>(c);
+      F value = self.*member;
+      LoadContext ctx;
+      std::string err = FieldCodec<F>::read(j, value, ctx);
+      if (err.empty() && !ctx.fixups.empty()) err = "a setter takes no references";
+      if (err.empty()) (self.*setter)(static_cast<std::decay_t<V>>(value));
+      return err;
+    };
+    return *this;
+  }
+
   // A method taking nothing or one argument; returning Routine makes it a routine.
   template <class C, class R>
   Reflector& method(std::string name, R (C::*fn)()) {

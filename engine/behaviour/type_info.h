@@ -78,6 +78,10 @@ struct FieldInfo {
   // Returns an error text, or an empty string.
   std::function<std::string(Component&, const Json&, LoadContext&)> read;
   std::function<Json(const Component&)> write;
+  // Writes a value as a call from code would, through the setter the type declares for
+  // the field (see Reflector::field); empty for a plain field. Animation tracks use it;
+  // scene data writes the member (read).
+  std::function<std::string(Component&, const Json&)> set;
   // Copies the field from one component to another of the same type; references
   // into the copied tree point at their copies.
   std::function<void(Component& to, const Component& from, const CloneMap&)> copy;
