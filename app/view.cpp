@@ -22,9 +22,11 @@ void setupHeadlessView(eng::Runtime& runtime, const Options& options) {
 void syncHeadlessResolution(eng::Runtime& runtime) {
   auto request = eng::Platform::takeResolutionRequest();
   if (!request) return;
-  auto* render = runtime.findSystem<eng::render::RenderSystem>();
-  if (auto* sdl = render ? dynamic_cast<eng::render::SdlBackend*>(&render->backend()) : nullptr)
+  auto& render = runtime.system<eng::render::RenderSystem>();
+  if (auto* sdl = dynamic_cast<eng::render::SdlBackend*>(&render.backend()))
     sdl->setResolution(request->width, request->height);
+  else  // no picture: the frames are still laid out at that size
+    render.setBackend(std::make_unique<eng::render::NullBackend>(request->width, request->height));
 }
 
 bool writeScreenshot(eng::Runtime& runtime, const Options& options) {
