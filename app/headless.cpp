@@ -62,7 +62,10 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::fprintf(stderr, "game: scene '%s' could not be loaded\n", options.scene.c_str());
     return 1;
   }
-  for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) runtime.step(1.0f / 60.0f);
+  for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) {
+    runtime.step(1.0f / 60.0f);
+    app::syncHeadlessResolution(runtime);
+  }
   if (!app::writeScreenshot(runtime, options)) return 1;
   std::printf("scene=%s frames=%lld time=%.3f objects=%lld", scenes.activeSceneName().c_str(),
               eng::Time::frameCount, static_cast<double>(eng::Time::time), runtime.objectCount());

@@ -103,7 +103,8 @@ struct FieldCodec<Color> {
 
 // References to objects, transforms and components: the object's path in the scene
 // (a string), or null for none. A component reference takes the first component of
-// the field's type on that object.
+// the field's type on that object; a reference to a base such as Behaviour takes the
+// first behaviour there.
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<GameObject, T> ||
                                            std::is_base_of_v<Transform, T> ||
@@ -125,7 +126,11 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<GameObject, T> ||
         *field = &go->transform();
       } else {
         T* c = go->getComponent<T>();
-        if (!c) return "object '" + path + "' has no " + T::staticType().name;
+        if constexpr (requires { T::staticType(); }) {
+          if (!c) return "object '" + path + "' has no " + T::staticType().name;
+        } else {
+          if (!c) return "object '" + path + "' has no component of that kind";
+        }
         *field = c;
       }
       return {};

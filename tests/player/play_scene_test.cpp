@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
 #include "player/PlayerController.h"
 
 namespace {
@@ -116,6 +118,25 @@ TEST(PlayerInPlayScene, TheTouchPanelDrivesThePlayerOnAHandheld) {
     // The grab and dash buttons wait for the necklace and the gloves.
     EXPECT_FALSE(panel->findChild("btnAgarrao")->activeSelf());
     EXPECT_FALSE(panel->findChild("btnDash")->activeSelf());
+
+    // Every button carries a label of its own, and a finger on the label still
+    // presses the button.
+    std::set<std::string> labels;
+    for (eng::GameObject* button : panel->children()) {
+      SCOPED_TRACE(button->name);
+      std::string label;
+      for (auto* t : button->getComponentsInChildren<eng::ui::Text>(true)) {
+        label += t->text;
+        EXPECT_FALSE(t->raycastTarget);
+      }
+      EXPECT_FALSE(label.empty());
+      labels.insert(label);
+      if (button->activeSelf()) {
+        EXPECT_EQ(input.uiElementAt(screenOf(button->name.c_str())), button);
+      }
+    }
+    EXPECT_EQ(panel->children().size(), 10u);
+    EXPECT_EQ(labels.size(), 10u) << "no two alike";
   }
 }
 
