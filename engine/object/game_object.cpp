@@ -158,6 +158,12 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
+bool GameObject::leaving() const {
+  for (const GameObject* g = this; g; g = g->parent_)
+    if (g->leaving_ || g->destroying_) return true;
+  return false;
+}
+
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active || destroying_) return;
   const bool before = activeInHierarchy();
@@ -185,6 +191,10 @@ GameObject* GameObject::root() {
 
 void GameObject::setParent(GameObject* p, bool keepWorldPosition) {
   if (p == parent_) return;
+  if (p && !p->alive()) {
+    logWarning("'", name, "' not put under '", p->name, "': that object was removed");
+    return;
+  }
   for (GameObject* a = p; a; a = a->parent_)
     if (a == this) {
       logError("cannot parent '", name, "' under its own descendant");

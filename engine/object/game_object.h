@@ -81,10 +81,14 @@ class GameObject : public Object {
   bool activeInHierarchy() const;
   void setActive(bool active);
   bool isBeingDestroyed() const { return destroying_; }
+  // Asked to go at the end of this frame, itself or an ancestor.
+  bool leaving() const;
 
   GameObject* parent() const { return parent_; }
   GameObject* root();
   const std::vector<GameObject*>& children() const { return children_; }
+  // Under an object whose removal is under way, this object becomes part of that
+  // removal; under one already removed it is refused, with a warning.
   void setParent(GameObject* p, bool keepWorldPosition = true);
   GameObject* findChild(std::string_view childName) const;  // direct child
   // A descendant by a path of names ("a/b/c").
@@ -143,6 +147,7 @@ class GameObject : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
+  bool leaving_ = false;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

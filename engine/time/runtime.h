@@ -126,6 +126,7 @@ class Runtime {
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> scheduled_;
   std::vector<Component*> startQueue_;
+  std::vector<Component*> heldStarts_;  // due, but their object was asked to go
   std::vector<GameObject*> deferredWake_;
   struct PendingRemoval {
     Ref<GameObject> object;
