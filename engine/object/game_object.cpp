@@ -272,21 +272,27 @@ Component* GameObject::getComponent(std::string_view typeName) const {
 bool GameObject::sendMessage(std::string_view method, SendMode mode, const std::any& arg) {
   bool received = false;
   if (activeInHierarchy() && !destroying_) {
-    for (size_t i = 0; i < components_.size(); ++i) {
+    // The receivers are the components there when it was sent; a receiver that
+    // switches the object off or asks for its removal does not stop the others.
+    const std::shared_ptr<LifeToken> life = lifeToken();
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (!life->alive || destroying_) break;  // the object has gone
       Component* c = components_[i].get();
       if (c->destroyed_) continue;
       const MethodInfo* m = c->type().findMethod(method);
       if (!m) continue;
       received = true;
       if (m->isRoutine) {
-        if (c->isBehaviour())
+        // Routines run only on active objects.
+        if (c->isBehaviour() && activeInHierarchy())
           static_cast<Behaviour*>(c)->startRoutine(m->make(*c, arg.has_value() ? &arg : nullptr),
                                                    method);
       } else {
         m->call(*c, arg.has_value() ? &arg : nullptr);
       }
-      if (destroying_ || !activeInHierarchy()) break;
     }
+    if (!life->alive) return received;
   }
   if (!received && mode == SendMode::Required)
     logError("message '", method, "' has no receiver on '", name, "'");

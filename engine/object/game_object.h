@@ -114,8 +114,13 @@ class GameObject : public Object {
   std::vector<T*> getComponents() const;
 
   // Calls the method of that name on every component of this object (not its
-  // children) that declares it, disabled ones included; a routine is started.
-  // Returns whether any component received it. An inactive object receives nothing.
+  // children) that declares it, disabled ones included, in component order; a
+  // routine is started. Returns whether any component received it. An inactive
+  // object, or one being removed, receives nothing. Once delivery has begun it goes
+  // on to every declaring component that was there when the message was sent, even
+  // when a receiver switches the object off or asks for its removal (removal
+  // happens at the end of the frame); it stops only when the object has gone. A
+  // routine receiver on an object no longer active is counted but not started.
   bool sendMessage(std::string_view method, SendMode mode = SendMode::Optional,
                    const std::any& arg = {});
   bool sendMessage(std::string_view method, const std::any& arg) {
