@@ -254,6 +254,10 @@ Component* GameObject::addComponent(std::string_view typeName) {
 
 Component* GameObject::addComponent(const TypeInfo& type) {
   if (destroying_) return nullptr;
+  if (!type.create) {
+    logError("component type '", type.name, "' cannot be added to '", name, "': it is only a base");
+    return nullptr;
+  }
   std::unique_ptr<Component> c = type.create();
   Component* raw = c.get();
   raw->object_ = this;

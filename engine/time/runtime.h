@@ -9,7 +9,7 @@
 //        routines waiting for the fixed step
 //   4. update
 //   5. routines and delayed calls that are due
-//   6. animators and their frame events  (System::animate)
+//   6. animators and their frame events, particle systems  (System::animate)
 //   7. late update
 //   8. deferred removals                 (then System::endOfFrame: scene changes)
 //   9. render                            (System::render)
