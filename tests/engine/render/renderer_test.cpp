@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/armature.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -27,6 +28,8 @@ struct Kind {
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> k = {
       {"sprite renderer", [](eng::GameObject& go) { go.addComponent<render::SpriteRenderer>()->sprite = "coin"; }},
+      {"armature",
+       [](eng::GameObject& go) { go.addComponent<eng::Armature>()->addSlot("body", {"coin"}, 0); }},
       {"particle system",
        [](eng::GameObject& go) {
          auto* p = go.addComponent<render::ParticleSystem>();
