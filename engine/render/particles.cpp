@@ -43,12 +43,13 @@ void ParticleSystem::awake() {
 void ParticleSystem::onDisable() {
   Renderer::onDisable();
   gameObject().runtime().system<RenderSystem>().removeParticles(this);
+  stop(false, true);
 }
 
 void ParticleSystem::onEnable() {
   Renderer::onEnable();
   gameObject().runtime().system<RenderSystem>().addParticles(this);
-  if (playOnAwake && !playing_) play();
+  if (playOnAwake) play();
 }
 
 void ParticleSystem::draw(const WorldItem& item, DrawContext& ctx) const {

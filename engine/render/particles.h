@@ -2,6 +2,9 @@
 // Particle systems: points that are emitted, move, fade and die; drawn as small
 // squares or a sprite. Simulated in scaled time, in world space, in the frame's
 // animation step, while enabled on an active object.
+//
+// Switching one off (the component or its object) stops it and clears its
+// particles; switching it on again plays it from the start when it plays on awake.
 #include <cstdint>
 #include <string>
 #include <vector>
