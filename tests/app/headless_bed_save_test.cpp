@@ -68,8 +68,8 @@ TEST(HeadlessBedSave, OnAHandheldTheConfirmationIsTapped) {
   testutil::TempDataDir data;
   const std::string input = data.write("tap.txt",
                                        "40 press <Keyboard>/rightArrow\n70 release <Keyboard>/rightArrow\n"
-                                       "90 touch 1 down 160 240\n100 touch 1 up 160 240\n"  // up on the pad
-                                       "130 touch 1 down 760 305\n134 touch 1 up 760 305\n")  // "yes"
+                                       "90 touch 1 down 80 130\n100 touch 1 up 80 130\n"  // up on the pad (640 x 360 screen)
+                                       "130 touch 1 down 380 152\n134 touch 1 up 380 152\n")  // "yes"
                                 .string();
   int status = -1;
   const std::string out = runGame("--headless --handheld --scene game --frames 720 --input '" + input +
