@@ -144,6 +144,16 @@ ENG_REFLECT(PlayerController) {
   r.method("mapwait", &PlayerController::mapwait);
   r.method("delaydashpress", &PlayerController::delaydashpress);
   r.method("tronco", &PlayerController::tronco);
+  r.method("invencivel", &PlayerController::invencivel);
+  r.method("levanta", &PlayerController::levanta);
+  r.method("empurrado", &PlayerController::empurrado);
+  r.method("heath", &PlayerController::heath);
+  r.method("manaadd", &PlayerController::manaadd);
+  r.method("bumerangue", &PlayerController::bumerangue);
+  r.method("bat", &PlayerController::bat);
+  r.method("pig", &PlayerController::pig);
+  r.method("trampolim2", &PlayerController::trampolim2);
+  r.method("bomba", &PlayerController::bomba);
 }
 
 // ---- creation and start-up ----
@@ -155,7 +165,7 @@ void PlayerController::start() {
   inputActions = eng::InputActionAsset::load("InputController");
   sRender = gameObject().getComponent<eng::render::SpriteRenderer>();
   if (!sRender) warnMissing("its sprite renderer");
-  else if (!materialAtual.name.empty() || !materialAtual.shader.empty()) sRender->material = materialAtual;
+  applyMaterial();
 
   Hud = eng::rt().findObjectOfType<::Hud>();
   if (!Hud) warnMissing("the heart bar (Hud)");
@@ -269,6 +279,16 @@ void PlayerController::shieldStance() {
     escudo = false;
     if (eng::Animator* a = anim()) a->setBool("escudo", false);
   }
+}
+
+// A dash or a knockback belongs to the clip that started it: a clip left by any road
+// before its closing frame (a jump out of a roll, a hurt, a scene's "idle") closes it,
+// so the avatar never slides on by itself.
+void PlayerController::lateUpdate() {
+  eng::Animator* a = anim();
+  if (!a) return;
+  if (dashactive && !dashState_.empty() && !a->isCurrentState(dashState_)) dashEnd();
+  if (knockAtivo && !knockState_.empty() && !a->isCurrentState(knockState_)) knockEnd();
 }
 
 // ---- physics step ----
@@ -485,16 +505,6 @@ void PlayerController::OnMovementPerformed(const eng::InputCallbackContext& c) {
 
 void PlayerController::OnMovementCanceled(const eng::InputCallbackContext&) { movementInput = {0, 0}; }
 
-void PlayerController::knockOn() {
-  knockAtivo = true;
-  grabActive = false;
-  if (eng::Animator* a = anim()) a->setBool("grabActive", true);
-}
-
-void PlayerController::inBomba() {
-  if (bombaAtiva && bombaObj) eng::instantiate(bombaObj, transform().position(), transform().rotation());
-}
-
 // ---- helpers ----
 
 void PlayerController::playEffect(const std::string& clip, float volumeFactor) const {
@@ -515,6 +525,11 @@ bool PlayerController::gameplay() const {
 }
 
 eng::Animator* PlayerController::anim() const { return playeranimation.get(); }
+
+// The avatar's own material, when the scene names one.
+void PlayerController::applyMaterial() {
+  if (sRender && (!materialAtual.name.empty() || !materialAtual.shader.empty())) sRender->material = materialAtual;
+}
 
 void PlayerController::warnMissing(const char* what) const {
   eng::warnOnce(eng::str("PlayerController:missing:", what),

@@ -164,9 +164,17 @@ void PlayerController::superdash() {
   if (auraJump) auraJump->startRoutine("aura2");
 }
 
+// Remembers the state whose clip started the move (see lateUpdate).
+void PlayerController::dashStart() {
+  dashactive = true;
+  eng::Animator* a = anim();
+  dashState_ = a ? a->currentStateName() : std::string();
+}
+
 void PlayerController::dashEnd() {
   bombaAtiva = false;
   dashactive = false;
+  dashState_.clear();
   if (playerRb) playerRb->setKinematic(false);
   if (auraJump) auraJump->stopRoutine("aura2");
 }
