@@ -62,7 +62,10 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::fprintf(stderr, "game: scene '%s' could not be loaded\n", options.scene.c_str());
     return 1;
   }
-  for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) runtime.step(1.0f / 60.0f);
+  for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) {
+    runtime.step(1.0f / 60.0f);
+    app::syncHeadlessResolution(runtime);
+  }
   if (!app::writeScreenshot(runtime, options)) return 1;
   std::printf("scene=%s frames=%lld time=%.3f objects=%lld", scenes.activeSceneName().c_str(),
               eng::Time::frameCount, static_cast<double>(eng::Time::time), runtime.objectCount());
@@ -70,6 +73,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" state=%s level=%d life=%d/%d mana=%s/%s gold=%d playtime=%s", gameStateName(gc->CurrentState),
                 gc->level, gc->HpMin, gc->HpMax, _GameController::numberText(gc->Mpmin).c_str(),
                 _GameController::numberText(gc->Mpmax).c_str(), gc->gold, gc->timeText.c_str());
+  if (const _GameController* gc = _GameController::instance.get()) std::printf(" inventory=%zu", gc->itemInventory.size());
   if (const PlayerController* p = PlayerController::instance.get()) {
     const eng::Vec3 at = p->transform().position();
     std::printf(" player=%.2f,%.2f,%.2f facing=%s ground=%d anim=%s", static_cast<double>(at.x),

@@ -2,6 +2,7 @@
 
 #include "app/showcase.h"
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_backend.h"
 
@@ -16,6 +17,16 @@ void setupHeadlessView(eng::Runtime& runtime, const Options& options) {
   auto& render = runtime.system<eng::render::RenderSystem>();
   if (auto backend = eng::render::SdlBackend::offscreen(kShotWidth, kShotHeight)) render.setBackend(std::move(backend));
   if (options.scene.empty()) buildShowcase(runtime, false);
+}
+
+void syncHeadlessResolution(eng::Runtime& runtime) {
+  auto request = eng::Platform::takeResolutionRequest();
+  if (!request) return;
+  auto& render = runtime.system<eng::render::RenderSystem>();
+  if (auto* sdl = dynamic_cast<eng::render::SdlBackend*>(&render.backend()))
+    sdl->setResolution(request->width, request->height);
+  else  // no picture: the frames are still laid out at that size
+    render.setBackend(std::make_unique<eng::render::NullBackend>(request->width, request->height));
 }
 
 bool writeScreenshot(eng::Runtime& runtime, const Options& options) {

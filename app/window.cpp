@@ -66,6 +66,22 @@ void waitUntil(Uint64 deadline) {
 
 }  // namespace
 
+void syncResolution(SDL_Window* window, eng::render::SdlBackend& backend) {
+  if (auto res = eng::Platform::takeResolutionRequest()) {
+    if (res->fullscreen) {
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      backend.setResolution(res->width, res->height);
+    } else {
+      SDL_SetWindowFullscreen(window, 0);
+      SDL_SetWindowSize(window, res->width, res->height);
+      backend.setResolution(0, 0);
+    }
+  }
+  int w = 0, h = 0;
+  backend.screenSize(w, h);
+  eng::Platform::setScreenSize(w, h);
+}
+
 int runWindow(const Options& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "game: no window can be opened (%s); --headless runs without one\n", SDL_GetError());
@@ -106,6 +122,7 @@ int runWindow(const Options& options) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 frameStart = SDL_GetPerformanceCounter();
     bool running = true;
+    syncResolution(window, *sdl);
     if (!showcaseHook && !eng::SceneManager::get().loadSceneNow(scene)) {
       std::fprintf(stderr, "game: scene '%s' could not be loaded\n", scene.c_str());
       rc = 1;
@@ -120,10 +137,7 @@ int runWindow(const Options& options) {
         eng::dispatchSdlEvent(e);
       }
       if (!running) break;
-      if (auto res = eng::Platform::takeResolutionRequest()) {
-        SDL_SetWindowFullscreen(window, res->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!res->fullscreen) SDL_SetWindowSize(window, res->width, res->height);
-      }
+      syncResolution(window, *sdl);
       devices.setScreenSize(eng::Screen::width, eng::Screen::height);
       devices.pollControllers();
       bool wantVsync = eng::Time::targetFrameRate <= 0;

@@ -8,6 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 
 namespace {
 
@@ -108,5 +109,19 @@ ENG_REFLECT(Receiver) {
   r.field("dash", &Receiver::dash);
   r.method("hit", &Receiver::hit);
 }
+
+// An input file of N lines listed from the last frame to the first: sorted once.
+void BM_InputFileInReverseOrder(benchmark::State& state) {
+  std::string text;
+  for (long long f = state.range(0); f >= 1; --f) text += std::to_string(f) + " press <Keyboard>/space\n";
+  for (auto _ : state) {
+    eng::ScriptedInput script;
+    std::vector<std::string> errors;
+    if (!script.parse(text, errors)) state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(script.pending());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_InputFileInReverseOrder)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include "engine/res/xml.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/AchievementController.h"
+#include "player/PlayerController.h"
 #include "world/camera/CameraShake.h"
 
 namespace {
@@ -33,6 +34,7 @@ constexpr const char* kActionsAsset = "InputController";
 constexpr const char* kNoGamepad = "Nenhum controle de Xbox conectado!";
 constexpr const char* kCameraShakeObject = "shake_att";
 constexpr float kEarthquakeSeconds = 999.0f;  // rewritten every frame while it lasts
+constexpr const char* kRumbleStop = "vibracao";
 
 eng::StaticReset g_resetInstance([] { _GameController::instance.reset(); });
 
@@ -112,6 +114,7 @@ ENG_REFLECT(_GameController) {
   r.field("debugCutscene", &G::debugCutscene);
   r.field("cutsceneIntro", &G::cutsceneIntro);
   r.field("idioma", &G::idioma);
+  r.field("mapTransissao", &G::mapTransissao);
   r.field("vibrationController", &G::vibrationController);
   r.field("Fade", &G::Fade);
 
@@ -458,6 +461,15 @@ void _GameController::update() {
   }
 }
 
+// A rumble's stop waits in game time, which does not pass while time is stopped (a
+// menu, the map): every motor stops at once then, and the stops still pending go.
+void _GameController::lateUpdate() {
+  if (eng::Time::timeScale == 0 && !rumblePads_.empty()) {
+    stopRumble();
+    stopRoutine(kRumbleStop);
+  }
+}
+
 // A rumble never outlives the controller: its stop would die with it.
 void _GameController::onDisable() { stopRumble(); }
 
@@ -621,9 +633,21 @@ void _GameController::minimap1() {
   for (auto& m : minimapsTras) setActive(m, false);
 }
 
-// The helmet collider is a field of the player avatar; it is switched on through the
-// player component.
-void _GameController::capacetecolisao() {}
+::PlayerController* _GameController::player() const {
+  return dynamic_cast<::PlayerController*>(PlayerController.get());
+}
+
+// The helmet collider is the player's; an owned helmet needs one in the scene.
+void _GameController::capacetecolisao() {
+  if (!capacete) return;
+  ::PlayerController* pc = player();
+  if (!pc || !pc->capaceteColisao) {
+    eng::warnOnce("_GameController.capaceteColisao",
+                  "_GameController: the helmet is owned but the player has no helmet collider (capaceteColisao)");
+    return;
+  }
+  pc->capaceteColisao->setActive(true);
+}
 
 // ---------------------------------------------------------------- rumble
 
@@ -637,15 +661,17 @@ void _GameController::StartVibration(float amplitudeLow, float frequencyLow, flo
     eng::logWarning(kNoGamepad);
     return;
   }
+  // With time stopped, or the controller switched off, the stop (timed in game time
+  // on this controller) would never come: no rumble.
+  if (eng::Time::timeScale == 0 || !gameObject().activeInHierarchy()) return;
   pad->setMotorSpeeds(amplitudeLow, amplitudeLow);
   rumblePads_.push_back(pad->id());
-  // The stop is timed in real time, so a rumble also ends while the game is paused.
   // Each rumble keeps its own stop: an earlier stop ends a later rumble early.
-  startRoutine(stopRumbleAfter(time), "vibracao");
+  startRoutine(stopRumbleAfter(time), kRumbleStop);
 }
 
 eng::Routine _GameController::stopRumbleAfter(float seconds) {
-  co_await eng::waitRealtime(seconds);
+  co_await eng::wait(seconds);
   PararVibracao();
 }
 
@@ -752,7 +778,13 @@ eng::Routine _GameController::levelup() {
   if (auto* hearts = gameObject().getComponentInChildren<::Hud>(true)) hearts->updatelifebar();
   updateMana();
   setText(txtLevelhud, std::to_string(level));
+  // Held over the wait: the player may be gone by then.
+  eng::Ref<eng::GameObject> effect;
+  if (::PlayerController* pc = player()) effect = pc->levelupObj2;
+  if (!effect) eng::warnOnce("_GameController.levelupObj2", "_GameController: the player has no level-up effect (levelupObj2)");
+  setActive(effect, true);
   co_await eng::wait(kLevelUpEffectSeconds);
+  setActive(effect, false);
 }
 
 eng::Routine _GameController::weapondelay() {

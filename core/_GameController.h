@@ -20,6 +20,7 @@
 class AudioController;
 class Hud;
 class CameraShake;
+class PlayerController;
 
 class _GameController : public eng::Behaviour {
   ENG_TYPE(_GameController)
@@ -31,7 +32,7 @@ class _GameController : public eng::Behaviour {
   eng::Ref<::AudioController> AudioController;
   eng::Ref<::Hud> Hud;
   eng::Ref<::CameraShake> CameraShake;  // on the object "shake_att"
-  eng::Ref<eng::Behaviour> mapTransissao;  // the plane-walk controller
+  eng::Ref<eng::Behaviour> mapTransissao;  // the plane-walk controller (the first behaviour on its object)
   eng::Ref<eng::GameObject> vibrationController;  // console rumble object; unused here
   eng::Ref<eng::Animator> Fade;  // screen fade: "fadeIN", "fadeOut"
   bool NaoDestroi = false;  // keep the controller's object across scene loads
@@ -291,6 +292,7 @@ class _GameController : public eng::Behaviour {
   void awake() override;
   void start() override;
   void update() override;
+  void lateUpdate() override;
   void onDisable() override;
   void onDestroy() override;
 
@@ -342,6 +344,7 @@ class _GameController : public eng::Behaviour {
   static std::string playTimeText(double seconds);
 
  private:
+  ::PlayerController* player() const;
   void wireInput();
   void stopRumble();
   eng::Routine stopRumbleAfter(float seconds);

@@ -108,6 +108,17 @@ ENG_REFLECT(PlayerController) {
   r.field("FxHitEspada", &PlayerController::FxHitEspada);
   r.field("FxHitSoco1", &PlayerController::FxHitSoco1);
   r.field("FxHitSoco2", &PlayerController::FxHitSoco2);
+  // for the skins, skills and death sequence
+  r.field("reSkin", &PlayerController::reSkin);
+  r.field("touch", &PlayerController::touch);
+  r.field("materiais", &PlayerController::materiais);
+  r.field("comLuz", &PlayerController::comLuz);
+  r.field("semLuz", &PlayerController::semLuz);
+  r.field("playerAura", &PlayerController::playerAura);
+  r.field("levelupObj", &PlayerController::levelupObj);
+  r.field("mira", &PlayerController::mira);
+  r.field("miratemp", &PlayerController::miratemp);
+  r.field("audioDeath", &PlayerController::audioDeath);
 
   // moves, bound to on-screen buttons
   r.method("pulaesquiva", &PlayerController::pulaesquiva);

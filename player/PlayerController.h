@@ -166,6 +166,18 @@ class PlayerController : public eng::Behaviour {
   std::string FxHitSoco1;
   std::string FxHitSoco2;
 
+  // ---- scene references for the skins, skills and death sequence ----
+  eng::Ref<eng::Behaviour> reSkin;  // the sprite-sheet skin swapper (first behaviour on its object)
+  eng::Ref<eng::GameObject> touch;  // the touch controls
+  std::vector<eng::render::Material> materiais;
+  eng::render::Material comLuz;  // lit and unlit looks
+  eng::render::Material semLuz;
+  eng::Ref<eng::GameObject> playerAura;
+  eng::Ref<eng::GameObject> levelupObj;
+  eng::Ref<eng::Prefab> mira;          // the aim marker
+  eng::Ref<eng::GameObject> miratemp;  // the aim marker shown now
+  std::string audioDeath;              // clip
+
   // ---- life ----
   void awake() override;
   void start() override;

@@ -8,6 +8,7 @@
 #include "engine/behaviour/reflect.h"
 #include "engine/log/log.h"
 #include "engine/object/game_object.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/time/time.h"
 
 namespace eng {
@@ -38,6 +39,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> c) {
   ++generation_;
   values_.clear();
   state_ = -1;
+  clip_ = -1;
   currentSprite.clear();
   if (!ctrl_) return;
   for (const auto& p : ctrl_->parameters) values_.push_back(p.defaultValue);
@@ -46,18 +48,29 @@ void Animator::setController(std::shared_ptr<const AnimatorController> c) {
 
 // ---- states ----
 
+int Animator::pickClip() const {
+  const AnimState& st = ctrl_->states[static_cast<size_t>(state_)];
+  if (st.blendParameter < 0 || st.blend.empty()) return st.clip;
+  // The entry whose threshold lies nearest (sorted by threshold; a tie goes to the lower).
+  const double v = values_[static_cast<size_t>(st.blendParameter)];
+  const AnimBlendEntry* best = &st.blend.front();
+  for (const AnimBlendEntry& e : st.blend)
+    if (std::fabs(v - e.threshold) < std::fabs(v - best->threshold)) best = &e;
+  return best->clip;
+}
+
 void Animator::enter(int state, float normalizedTime) {
   state_ = state;
+  clip_ = pickClip();
   time_ = static_cast<double>(std::max(normalizedTime, 0.0f)) * stateLength();
   entering_ = true;
   ++generation_;
-  written_.clear();
+  tracks_.clear();
 }
 
 double Animator::stateLength() const {
   if (!ctrl_ || state_ < 0) return 1;
-  int clip = ctrl_->states[static_cast<size_t>(state_)].clip;
-  return clip < 0 ? 1.0 : static_cast<double>(ctrl_->clips[static_cast<size_t>(clip)].length);
+  return clip_ < 0 ? 1.0 : static_cast<double>(ctrl_->clips[static_cast<size_t>(clip_)].length);
 }
 
 void Animator::play(std::string_view state) {
@@ -88,12 +101,11 @@ float Animator::normalizedTime() const { return static_cast<float>(time_ / state
 
 std::string Animator::currentClipName() const {
   if (!ctrl_ || state_ < 0) return {};
-  int clip = ctrl_->states[static_cast<size_t>(state_)].clip;
-  return clip < 0 ? std::string() : ctrl_->clips[static_cast<size_t>(clip)].name;
+  return clip_ < 0 ? std::string() : ctrl_->clips[static_cast<size_t>(clip_)].name;
 }
 
 float Animator::currentClipLength() const {
-  return ctrl_ && state_ >= 0 && ctrl_->states[static_cast<size_t>(state_)].clip >= 0
+  return ctrl_ && state_ >= 0 && clip_ >= 0
              ? static_cast<float>(stateLength())
              : 0.0f;
 }
@@ -165,8 +177,7 @@ bool Animator::holds(const AnimCondition& c) const {
 
 bool Animator::exitReached(const AnimTransition& t, double prevN, double curN, bool entry) const {
   if (!t.hasExitTime) return true;
-  int clip = ctrl_->states[static_cast<size_t>(state_)].clip;
-  const bool loop = clip < 0 || ctrl_->clips[static_cast<size_t>(clip)].loop;
+  const bool loop = clip_ < 0 || ctrl_->clips[static_cast<size_t>(clip_)].loop;
   const double e = t.exitTime;
   if (!loop || e >= 1) return curN + kEps >= e;
   // On a loop, each pass over n + e (n = 0, 1, ...) during this advance.
@@ -179,41 +190,145 @@ bool Animator::exitReached(const AnimTransition& t, double prevN, double curN, b
 
 // ---- advancing ----
 
-void Animator::sample(double t) {
-  int ci = ctrl_->states[static_cast<size_t>(state_)].clip;
-  if (ci < 0) return;
+GameObject* Animator::trackObject(const AnimTrack& tr, TrackState& ts) {
+  if (GameObject* g = ts.object.get()) return g;
+  GameObject* g = tr.path.empty() ? &gameObject() : gameObject().findPath(tr.path);
+  if (!g) warn("path:" + tr.path, "track '" + tr.field + "': no child '" + tr.path + "'");
+  ts.object = g;
+  return g;
+}
+
+Component* Animator::trackComponent(const AnimTrack& tr, TrackState& ts, GameObject& target) {
+  if (Component* c = ts.component.get(); c && &c->gameObject() == &target) return c;
+  ts.field = nullptr;
+  Component* c = target.getComponent(tr.component, tr.index);
+  ts.component = c;
+  if (!c) {
+    warn("track:" + tr.component + "." + tr.field,
+         "track '" + tr.field + "': no " + tr.component + (tr.index ? " #" + std::to_string(tr.index) : "") + " on '" +
+             target.name + "'");
+    return nullptr;
+  }
+  if (tr.kind == AnimTrackKind::Field) {
+    ts.field = c->type().findField(tr.field);
+    if (!ts.field)
+      warn("track:" + tr.component + "." + tr.field, "track: " + tr.component + " has no field '" + tr.field + "'");
+  }
+  return c;
+}
+
+void Animator::writeTrack(const AnimTrack& tr, TrackState& ts, const nlohmann::json& value) {
+  GameObject* target = trackObject(tr, ts);
+  if (!target) return;
+  if (tr.kind == AnimTrackKind::Active) {
+    target->setActive(value.get<bool>());
+    return;
+  }
+  Component* comp = trackComponent(tr, ts, *target);
+  if (!comp) return;
+  if (tr.kind == AnimTrackKind::Enabled) {
+    comp->setEnabled(value.get<bool>());
+    return;
+  }
+  if (!ts.field) return;
+  // Through the field's setter where it has one, as a call from code.
+  LoadContext ctx;
+  std::string err = ts.field->set ? ts.field->set(*comp, value) : ts.field->read(*comp, value, ctx);
+  if (err.empty() && !ctx.fixups.empty()) err = "tracks cannot write references";
+  if (!err.empty())
+    warn("write:" + tr.component + "." + tr.field, "track " + tr.component + "." + tr.field + ": " + err);
+}
+
+namespace {
+// A kinematic body on the object that takes part in the simulation, or none.
+Rigidbody2D* movingBody(GameObject& go) {
+  auto* rb = go.getComponent<Rigidbody2D>();
+  return rb && rb->isKinematic() && rb->simulated() && rb->isActiveAndEnabled() ? rb : nullptr;
+}
+}  // namespace
+
+void Animator::writeTransform(const AnimTrack& tr, TrackState& ts, const std::vector<float>& v) {
+  GameObject* target = trackObject(tr, ts);
+  if (!target) return;
+  Transform& t = target->transform();
+  auto fill = [&v](Vec3 base) {
+    base.x = v[0];
+    base.y = v[1];
+    if (v.size() > 2) base.z = v[2];
+    return base;
+  };
+  switch (tr.transformField) {
+    case AnimTransformField::LocalScale: t.setLocalScale(fill(t.localScale())); return;
+    case AnimTransformField::LocalPosition:
+    case AnimTransformField::Position: {
+      const bool local = tr.transformField == AnimTransformField::LocalPosition;
+      const Vec3 p = fill(local ? t.localPosition() : t.position());
+      if (Rigidbody2D* rb = movingBody(*target)) {
+        // The body gets there in the next physics step; only a change of depth is written.
+        const Vec3 world = local && t.parent() ? t.parent()->transformPoint(p) : p;
+        if (Vec3 now = t.position(); now.z != world.z) t.setPosition({now.x, now.y, world.z});
+        rb->movePosition(world.xy());
+      } else if (local) {
+        t.setLocalPosition(p);
+      } else {
+        t.setPosition(p);
+      }
+      return;
+    }
+    case AnimTransformField::LocalEulerAngles:
+    case AnimTransformField::EulerAngles: {
+      const bool local = tr.transformField == AnimTransformField::LocalEulerAngles;
+      Vec3 e = local ? t.localEulerAngles() : t.eulerAngles();
+      if (v.size() == 1) e.z = v[0];
+      else e = {v[0], v[1], v[2]};
+      if (Rigidbody2D* rb = movingBody(*target); rb && v.size() == 1) {
+        rb->moveRotation(local && t.parent() ? t.parent()->eulerAngles().z + e.z : e.z);
+      } else if (local) {
+        t.setLocalEulerAngles(e);
+      } else {
+        t.setEulerAngles(e);
+      }
+      return;
+    }
+  }
+}
+
+bool Animator::sample(double t, unsigned long long generation) {
+  const int ci = clip_;
+  if (ci < 0) return true;
   const AnimClip& clip = ctrl_->clips[static_cast<size_t>(ci)];
-  if (written_.size() != clip.tracks.size()) written_.assign(clip.tracks.size(), nlohmann::json());
+  if (tracks_.size() != clip.tracks.size()) tracks_.assign(clip.tracks.size(), TrackState());
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     const AnimTrack& tr = clip.tracks[i];
+    TrackState& ts = tracks_[i];
     size_t k = 0;
     while (k + 1 < tr.keys.size() && tr.keys[k + 1].time <= t + kEps) ++k;
-    nlohmann::json value = tr.keys[k].value;
-    if (tr.interpolate && k + 1 < tr.keys.size() && t > tr.keys[k].time && value.is_number() &&
-        tr.keys[k + 1].value.is_number()) {
-      double a = value.get<double>(), b = tr.keys[k + 1].value.get<double>();
-      double f = (t - tr.keys[k].time) / (tr.keys[k + 1].time - tr.keys[k].time);
-      value = a + (b - a) * f;
+    if (!tr.numeric) {
+      const nlohmann::json& value = tr.keys[k].value;
+      if (ts.written && ts.last == value) continue;
+      ts.written = true;
+      ts.last = value;
+      writeTrack(tr, ts, value);  // ts may be gone once it returns
+    } else {
+      const AnimKey& a = tr.keys[k];
+      numbers_.assign(a.numbers.begin(), a.numbers.end());
+      if (tr.interpolate && k + 1 < tr.keys.size() && t > a.time) {
+        const AnimKey& b = tr.keys[k + 1];
+        const float f = static_cast<float>((t - a.time) / (b.time - a.time));
+        for (size_t n = 0; n < numbers_.size(); ++n) numbers_[n] += (b.numbers[n] - a.numbers[n]) * f;
+      }
+      if (ts.written && ts.lastNumbers == numbers_) continue;
+      ts.written = true;
+      ts.lastNumbers = numbers_;
+      if (tr.kind == AnimTrackKind::Transform) {
+        writeTransform(tr, ts, numbers_);
+      } else {
+        nlohmann::json value = a.value.is_number() ? nlohmann::json(numbers_[0]) : nlohmann::json(numbers_);
+        writeTrack(tr, ts, value);
+      }
     }
-    if (!written_[i].is_null() && written_[i] == value) continue;
-    written_[i] = value;
-    GameObject* target = tr.path.empty() ? &gameObject() : gameObject().findPath(tr.path);
-    if (!target) {
-      warn("path:" + tr.path, "track '" + tr.field + "': no child '" + tr.path + "'");
-      continue;
-    }
-    Component* comp = target->getComponent(tr.component);
-    const FieldInfo* field = comp ? comp->type().findField(tr.field) : nullptr;
-    if (!field) {
-      warn("track:" + tr.component + "." + tr.field,
-           comp ? "track: " + tr.component + " has no field '" + tr.field + "'"
-                : "track '" + tr.field + "': no " + tr.component + " on '" + target->name + "'");
-      continue;
-    }
-    LoadContext ctx;
-    std::string err = field->read(*comp, value, ctx);
-    if (err.empty() && !ctx.fixups.empty()) err = "tracks cannot write references";
-    if (!err.empty()) warn("write:" + tr.component + "." + tr.field, "track " + tr.component + "." + tr.field + ": " + err);
+    // A write may switch this object off or make its components change the state.
+    if (generation_ != generation || !alive() || !isActiveAndEnabled()) return false;
   }
   if (!clip.sprites.empty()) {
     size_t k = 0;
@@ -225,10 +340,11 @@ void Animator::sample(double t) {
           target->setAnimatedSprite(currentSprite);
     }
   }
+  return true;
 }
 
 void Animator::fireEvents(double prev, double cur, bool entry, unsigned long long generation) {
-  int ci = ctrl_->states[static_cast<size_t>(state_)].clip;
+  const int ci = clip_;
   if (ci < 0) return;
   const AnimClip& clip = ctrl_->clips[static_cast<size_t>(ci)];
   if (clip.events.empty()) return;
@@ -267,6 +383,13 @@ void Animator::update(float dt) {
   const AnimState& st = ctrl_->states[static_cast<size_t>(state_)];
   const double step = static_cast<double>(std::max(dt, 0.0f)) * std::max(speed, 0.0f) * st.speed;
   if (step <= 0) return;  // no time for it: it stands still, transitions included
+  if (const int picked = pickClip(); picked != clip_) {
+    // A blend state whose parameter moved on: the other clip goes on at the same point.
+    const double n = time_ / stateLength();
+    clip_ = picked;
+    time_ = n * stateLength();
+    tracks_.clear();
+  }
   const double prev = time_;
   const double cur = time_ + step;
   time_ = cur;
@@ -274,13 +397,13 @@ void Animator::update(float dt) {
   entering_ = false;
   const unsigned long long generation = generation_;
   const double L = stateLength();
-  int ci = st.clip;
+  const int ci = clip_;
   double clipTime = cur;
   if (ci >= 0) {
     const AnimClip& clip = ctrl_->clips[static_cast<size_t>(ci)];
     clipTime = clip.loop ? std::fmod(cur, L) : std::min(cur, L);
   }
-  sample(clipTime);
+  if (!sample(clipTime, generation)) return;
   fireEvents(prev, cur, entry, generation);
   if (generation_ != generation || ctrl_ != keep || !alive() || !isActiveAndEnabled()) return;
   const double prevN = prev / L, curN = cur / L;

@@ -5,17 +5,23 @@
 // enabled animator on an active object advances its current state by the frame time
 // (scaled, or unscaled in UnscaledTime mode so menus animate while time is stopped),
 // times its speed and the state's speed; then, for the clip time reached:
-//   1. property tracks write their fields (when the value they hold changes, and on
-//      entering the state), and the sprite of the frame goes to currentSprite and to the
-//      object's AnimatedSpriteTarget components;
+//   1. tracks write their values (when the value they hold changes, and on entering the
+//      state; see animator_controller.h for what a track can write), and the sprite of the
+//      frame goes to currentSprite and to the object's AnimatedSpriteTarget components;
 //   2. frame events whose time was passed fire in time order: a message by name to the
 //      object's components (a routine of that name is started); a missing receiver is
 //      an error line;
 //   3. the transitions are tried, and the first that holds enters its state at time 0.
 // A frame that gives the animator no time (time scale 0 in normal mode, speed 0) leaves
-// it standing still: no sample, no event, no transition.
+// it standing still: no sample, no event, no transition. A track that switches the
+// animator's own object off, or makes anything replace its controller or state, ends the
+// frame there, as such an event does.
 // Events fire on the frame whose clip time first reaches their time; entering a state
 // includes its time 0 (the entry frame is the first frame the new state advances).
+//
+// A blend state plays the clip whose threshold lies nearest its float parameter; when
+// the parameter moves nearer another threshold, that clip goes on from the same
+// normalized time at the next advance (its tracks write afresh), with no cross-fade.
 //
 // play(state) switches at once: the state query shows the new state right away, and its
 // first advance (with the events at its time 0) is the next animation step. Playing the
@@ -82,21 +88,38 @@ class Animator : public Component {
  private:
   int param(std::string_view name, AnimParamType type, const char* op) const;
   void enter(int state, float normalizedTime);
+  int pickClip() const;  // the current state's clip, by its blend parameter if it has one
   double stateLength() const;
   bool holds(const AnimCondition& c) const;
   bool exitReached(const AnimTransition& t, double prevN, double curN, bool entry) const;
-  void sample(double clipTime);
+  // What a track of the current clip last wrote, and where.
+  struct TrackState {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    const FieldInfo* field = nullptr;
+    bool written = false;
+    nlohmann::json last;
+    std::vector<float> lastNumbers;  // for tracks on numbers
+  };
+  GameObject* trackObject(const AnimTrack& t, TrackState& s);
+  Component* trackComponent(const AnimTrack& t, TrackState& s, GameObject& target);
+  void writeTrack(const AnimTrack& t, TrackState& s, const nlohmann::json& value);
+  void writeTransform(const AnimTrack& t, TrackState& s, const std::vector<float>& v);
+  // False when the frame must end (the state changed or the animator went off).
+  bool sample(double clipTime, unsigned long long generation);
   void fireEvents(double prev, double cur, bool entry, unsigned long long generation);
   void warn(const std::string& key, const std::string& text) const;
 
   std::shared_ptr<const AnimatorController> ctrl_;
   std::vector<double> values_;
   int state_ = -1;
+  int clip_ = -1;  // the clip the current state plays
   double time_ = 0;
   bool entering_ = false;
   bool registered_ = false;
   unsigned long long generation_ = 0;
-  std::vector<nlohmann::json> written_;  // per track of the current clip: what it last wrote
+  std::vector<TrackState> tracks_;  // per track of the current clip
+  std::vector<float> numbers_;      // scratch for a track's value on numbers
 };
 
 // Advances every animator and armature in the frame's animation step.

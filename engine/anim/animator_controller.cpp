@@ -6,6 +6,7 @@
 
 #include "engine/assets/asset_file.h"
 #include "engine/log/log.h"
+#include "engine/res/json.h"
 #include "engine/time/statics.h"
 
 namespace eng {
@@ -59,6 +60,16 @@ struct Loader {
     out = it->get<float>();
     return true;
   }
+  bool count(const Json& j, const char* key, int& out, const std::string& where) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return true;
+    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000) {
+      error(where, std::string("\"") + key + "\" must be a whole number from 0");
+      return false;
+    }
+    out = it->get<int>();
+    return true;
+  }
   bool flag(const Json& j, const char* key, bool& out, const std::string& where) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return true;
@@ -97,11 +108,11 @@ struct Loader {
       else if (type == "int") p.type = AnimParamType::Int;
       else if (type == "float") p.type = AnimParamType::Float;
       else {
-        error(where, "type '" + type + "' is not trigger, bool, int or float");
+        error(where, "type " + quoteText(type) + " is not trigger, bool, int or float");
         continue;
       }
       if (c.findParameter(p.name) >= 0) {
-        error(where, "a second parameter named '" + p.name + "'");
+        error(where, "a second parameter named " + quoteText(p.name));
         continue;
       }
       if (auto it = jp.find("default"); it != jp.end()) {
@@ -109,7 +120,7 @@ struct Loader {
         else if (p.type == AnimParamType::Int && it->is_number_integer()) p.defaultValue = it->get<double>();
         else if (p.type == AnimParamType::Float && it->is_number()) p.defaultValue = it->get<double>();
         else {
-          error(where, "default of '" + p.name + "' does not fit its type");
+          error(where, "default of " + quoteText(p.name) + " does not fit its type");
           continue;
         }
       }
@@ -131,11 +142,11 @@ struct Loader {
           !flag(jc, "loop", clip.loop, where))
         continue;
       if (!(clip.length > 0)) {
-        error(where, "clip '" + clip.name + "' needs a length above 0");
+        error(where, "clip " + quoteText(clip.name) + " needs a length above 0");
         continue;
       }
       if (c.findClip(clip.name) >= 0) {
-        error(where, "a second clip named '" + clip.name + "'");
+        error(where, "a second clip named " + quoteText(clip.name));
         continue;
       }
       const Json& evs = *list(jc, "events", where);
@@ -150,8 +161,10 @@ struct Loader {
           continue;
         }
         if (auto it = evs[k].find("arg"); it != evs[k].end() && !it->is_null()) {
-          if (it->is_number_integer()) e.arg = it->get<int>();
-          else if (it->is_number()) e.arg = it->get<float>();
+          int whole = 0;
+          float number = 0;
+          if (it->is_number_integer() && jsonToInteger(*it, whole).empty()) e.arg = whole;
+          else if (it->is_number() && jsonToFloat(*it, number).empty()) e.arg = number;
           else if (it->is_string()) e.arg = it->get<std::string>();
           else {
             error(w, "\"arg\" must be a number or a text");
@@ -166,7 +179,7 @@ struct Loader {
         AnimTrack t;
         if (!trs[k].is_object() || !str(trs[k], "component", t.component, w, true) ||
             !str(trs[k], "field", t.field, w, true) || !str(trs[k], "path", t.path, w, false) ||
-            !flag(trs[k], "interpolate", t.interpolate, w))
+            !flag(trs[k], "interpolate", t.interpolate, w) || !count(trs[k], "index", t.index, w))
           continue;
         const Json& keys = *list(trs[k], "keys", w);
         bool ok = true;
@@ -182,8 +195,8 @@ struct Loader {
           t.keys.push_back(std::move(key));
         }
         if (!ok) continue;
-        if (t.keys.empty()) {
-          error(w, "a track needs keys");
+        if (std::string err = t.prepare(); !err.empty()) {
+          error(w, err);
           continue;
         }
         clip.tracks.push_back(std::move(t));
@@ -209,7 +222,7 @@ struct Loader {
     if (!str(jt, "to", to, where, true)) return false;
     t.target = c.findState(to);
     if (t.target < 0) {
-      error(where, "no state '" + to + "' to go to");
+      error(where, "no state " + quoteText(to) + " to go to");
       return false;
     }
     if (jt.contains("exitTime") && !jt["exitTime"].is_null()) {
@@ -230,7 +243,7 @@ struct Loader {
         return false;
       cond.parameter = c.findParameter(param);
       if (cond.parameter < 0) {
-        error(w, "no parameter '" + param + "'");
+        error(w, "no parameter " + quoteText(param));
         return false;
       }
       AnimParamType type = c.parameters[static_cast<size_t>(cond.parameter)].type;
@@ -242,11 +255,11 @@ struct Loader {
       else if (op == "equals") cond.op = AnimConditionOp::Equals, fits = type == AnimParamType::Int;
       else if (op == "notEqual") cond.op = AnimConditionOp::NotEqual, fits = type == AnimParamType::Int;
       else {
-        error(w, "unknown op '" + op + "'");
+        error(w, "unknown op " + quoteText(op));
         return false;
       }
       if (!fits) {
-        error(w, "op '" + op + "' does not fit the " + animParamTypeName(type) + " '" + param + "'");
+        error(w, "op " + quoteText(op) + " does not fit the " + animParamTypeName(type) + " " + quoteText(param));
         return false;
       }
       if (cond.op != AnimConditionOp::If && cond.op != AnimConditionOp::IfNot) {
@@ -263,6 +276,34 @@ struct Loader {
     return true;
   }
 
+  void blend(const Json& jb, const std::string& where, AnimState& s) {
+    std::string param;
+    if (!jb.is_object()) return error(where, "must be an object");
+    if (!str(jb, "param", param, where, true)) return;
+    const int p = c.findParameter(param);
+    if (p < 0) return error(where, "no parameter '" + param + "'");
+    if (c.parameters[static_cast<size_t>(p)].type != AnimParamType::Float)
+      return error(where, "'" + param + "' is a " + animParamTypeName(c.parameters[static_cast<size_t>(p)].type) +
+                              ", not a float");
+    const Json& entries = *list(jb, "clips", where);
+    for (size_t k = 0; k < entries.size(); ++k) {
+      std::string w = where + ".clips[" + std::to_string(k) + "]";
+      AnimBlendEntry e;
+      std::string clip;
+      if (!entries[k].is_object() || !str(entries[k], "clip", clip, w, true) ||
+          !num(entries[k], "threshold", e.threshold, w, true))
+        continue;
+      e.clip = c.findClip(clip);
+      if (e.clip < 0) {
+        error(w, "no clip '" + clip + "'");
+        continue;
+      }
+      s.blend.push_back(e);
+    }
+    if (s.blend.empty()) return error(where, "no clips to blend; the state plays its \"clip\"");
+    s.blendParameter = p;
+  }
+
   void states(const Json& root) {
     const Json& ss = *list(root, "states", "");
     // Names first, so transitions may lead to states listed later.
@@ -273,7 +314,7 @@ struct Loader {
         if (!ss[i].is_object()) error(where, "must be an object");
         s.name.clear();
       } else if (c.findState(s.name) >= 0) {
-        error(where, "a second state named '" + s.name + "'");
+        error(where, "a second state named " + quoteText(s.name));
         s.name.clear();
       }
       c.states.push_back(std::move(s));
@@ -285,8 +326,9 @@ struct Loader {
       std::string clip;
       if (str(ss[i], "clip", clip, where, false) && !clip.empty()) {
         s.clip = c.findClip(clip);
-        if (s.clip < 0) error(where, "no clip '" + clip + "'; the state plays none");
+        if (s.clip < 0) error(where, "no clip " + quoteText(clip) + "; the state plays none");
       }
+      if (auto it = ss[i].find("blend"); it != ss[i].end() && !it->is_null()) blend(*it, where + ".blend", s);
       if (num(ss[i], "speed", s.speed, where, false) && s.speed < 0) {
         error(where, "a negative speed is taken as 0");
         s.speed = 0;
@@ -337,13 +379,82 @@ int AnimatorController::findClip(std::string_view n) const {
   return -1;
 }
 
+namespace {
+// A number or a list of numbers as numbers; false for anything else.
+bool asNumbers(const Json& v, std::vector<float>& out) {
+  out.clear();
+  if (v.is_number()) {
+    out.push_back(v.get<float>());
+    return true;
+  }
+  if (!v.is_array() || v.empty()) return false;
+  for (const Json& e : v) {
+    if (!e.is_number()) return false;
+    out.push_back(e.get<float>());
+  }
+  return true;
+}
+}  // namespace
+
+std::string AnimTrack::prepare() {
+  if (keys.empty()) return "a track needs keys";
+  if (index < 0) return "\"index\" must not be negative";
+  numeric = false;
+  if (component == "GameObject") {
+    if (field != "active") return "an object track writes \"active\", not '" + field + "'";
+    kind = AnimTrackKind::Active;
+  } else if (component == "Transform") {
+    kind = AnimTrackKind::Transform;
+    if (field == "localPosition") transformField = AnimTransformField::LocalPosition;
+    else if (field == "position") transformField = AnimTransformField::Position;
+    else if (field == "localScale") transformField = AnimTransformField::LocalScale;
+    else if (field == "localEulerAngles") transformField = AnimTransformField::LocalEulerAngles;
+    else if (field == "eulerAngles") transformField = AnimTransformField::EulerAngles;
+    else
+      return "a transform track writes localPosition, position, localScale, localEulerAngles or eulerAngles, not '" +
+             field + "'";
+  } else {
+    kind = field == "enabled" ? AnimTrackKind::Enabled : AnimTrackKind::Field;
+  }
+  if (kind == AnimTrackKind::Active || kind == AnimTrackKind::Enabled) {
+    for (const AnimKey& k : keys)
+      if (!k.value.is_boolean()) return "\"" + field + "\" takes true or false, not " + k.value.dump();
+    return {};
+  }
+  numeric = kind == AnimTrackKind::Transform || interpolate;
+  if (!numeric) return {};
+  const bool angles =
+      transformField == AnimTransformField::LocalEulerAngles || transformField == AnimTransformField::EulerAngles;
+  for (AnimKey& k : keys) {
+    if (!asNumbers(k.value, k.numbers))
+      return kind == AnimTrackKind::Transform
+                 ? "a transform track takes numbers, not " + k.value.dump()
+                 : "an interpolated track takes numbers or lists of numbers, not " + k.value.dump();
+    const size_t n = k.numbers.size();
+    if (kind == AnimTrackKind::Transform && (angles ? (n != 1 && n != 3) : (n < 2 || n > 3)))
+      return "'" + field + "' takes " + (angles ? "one number (about z) or three" : "two or three numbers") +
+             ", not " + k.value.dump();
+    if (interpolate && n != keys.front().numbers.size())
+      return "the keys of an interpolated track must hold as many numbers as each other";
+  }
+  return {};
+}
+
 void AnimatorController::finish() {
   auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
   for (auto& clip : clips) {
     std::stable_sort(clip.events.begin(), clip.events.end(), byTime);
     std::stable_sort(clip.sprites.begin(), clip.sprites.end(), byTime);
     for (auto& t : clip.tracks) std::stable_sort(t.keys.begin(), t.keys.end(), byTime);
+    std::erase_if(clip.tracks, [&](AnimTrack& t) {
+      std::string err = t.prepare();
+      if (!err.empty()) logError("animator controller ", name, ": clip '", clip.name, "': ", err);
+      return !err.empty();
+    });
   }
+  for (auto& st : states)
+    std::stable_sort(st.blend.begin(), st.blend.end(),
+                     [](const AnimBlendEntry& a, const AnimBlendEntry& b) { return a.threshold < b.threshold; });
   if (defaultState < 0 || static_cast<size_t>(defaultState) >= states.size()) defaultState = 0;
 }
 
@@ -352,11 +463,12 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(std::string_vie
   auto c = std::make_shared<AnimatorController>();
   c->name = std::move(name);
   Loader l{*c, errors};
-  Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    l.error("", root.is_discarded() ? "not valid JSON" : "expected an object");
+  Parsed<Json> doc = parseJson(text);
+  if (!doc || !doc->is_object()) {
+    l.error("", !doc ? "not valid JSON (" + doc.error() + ")" : "expected an object");
     return c;
   }
+  const Json& root = doc.value();
   l.parameters(root);
   l.clips(root);
   l.states(root);
@@ -364,7 +476,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(std::string_vie
   if (l.str(root, "defaultState", def, "", false) && !def.empty()) {
     c->defaultState = c->findState(def);
     if (c->defaultState < 0) {
-      l.error("", "no default state '" + def + "'; the first state is the default");
+      l.error("", "no default state " + quoteText(def) + "; the first state is the default");
       c->defaultState = 0;
     }
   }

@@ -9,6 +9,7 @@
 #include "engine/assets/asset_file.h"
 #include "engine/behaviour/reflect.h"
 #include "engine/log/log.h"
+#include "engine/res/json.h"
 
 namespace eng {
 namespace {
@@ -145,11 +146,12 @@ bool Armature::loadJson(std::string_view text, std::vector<std::string>* errors)
     logError("armature ", line);
     if (errors) errors->push_back(line);
   };
-  Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    error("not a JSON object");
+  Parsed<Json> doc = parseJson(text);
+  if (!doc || !doc->is_object()) {
+    error(doc ? std::string("not a JSON object") : "not a JSON object (" + doc.error() + ")");
     return false;
   }
+  const Json& root = doc.value();
   bool ok = true;
   if (root.contains("slots")) {
     const Json& ss = root["slots"];

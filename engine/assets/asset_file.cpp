@@ -1,5 +1,6 @@
 #include "engine/assets/asset_file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +31,11 @@ bool isSafeRelativePath(std::string_view p) {
 }
 
 bool readFile(const std::string& path, std::string& out, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = str("'", path, "' is a folder, not a file");
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = str("cannot open '", path, "'");

@@ -8,9 +8,9 @@
 namespace eng::audio {
 
 ENG_REFLECT(AudioSource) {
-  r.field("clip", &AudioSource::clip_);
-  r.field("volume", &AudioSource::volume_);
-  r.field("loop", &AudioSource::loop_);
+  r.field("clip", &AudioSource::clip_, &AudioSource::setClip);
+  r.field("volume", &AudioSource::volume_, &AudioSource::setVolume);
+  r.field("loop", &AudioSource::loop_, &AudioSource::setLoop);
   r.field("playOnAwake", &AudioSource::playOnAwake);
   r.method("Play", &AudioSource::play);
   r.method("Stop", &AudioSource::stop);

@@ -8,7 +8,7 @@ std::string readFloats(const Json& j, float* out, int n, int required, const cha
       return "expected " + std::to_string(required) + " to " + std::to_string(n) + " numbers";
     for (size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number()) return "expected numbers in the list";
-      out[i] = j[i].get<float>();
+      if (std::string err = jsonToFloat(j[i], out[i]); !err.empty()) return "[" + std::to_string(i) + "]: " + err;
     }
     return {};
   }
@@ -18,9 +18,9 @@ std::string readFloats(const Json& j, float* out, int n, int required, const cha
       int idx = -1;
       for (int i = 0; i < n; ++i)
         if (k.size() == 1 && k[0] == names[i]) idx = i;
-      if (idx < 0) return "unknown member '" + k + "'";
+      if (idx < 0) return "unknown member " + quoteText(k);
       if (!it->is_number()) return "member '" + k + "' is not a number";
-      out[idx] = it->get<float>();
+      if (std::string err = jsonToFloat(*it, out[idx]); !err.empty()) return "member '" + k + "': " + err;
     }
     return {};
   }
@@ -29,7 +29,7 @@ std::string readFloats(const Json& j, float* out, int n, int required, const cha
 
 std::string readField(Component& c, const std::string& field, const Json& value, LoadContext& ctx) {
   const FieldInfo* f = c.type().findField(field);
-  if (!f) return "unknown field '" + field + "' of " + c.type().name;
+  if (!f) return "unknown field " + quoteText(field) + " of " + c.type().name;
   std::string err = f->read(c, value, ctx);
   if (!err.empty()) return "field '" + field + "' of " + c.type().name + ": " + err;
   return {};

@@ -37,22 +37,10 @@ struct FieldCodec<bool> {
   static Json write(const bool& v) { return v; }
 };
 
+// Numbers outside the field's range are errors, never wrapped or converted out of range.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static std::string read(const Json& j, T& v, LoadContext&) {
-    if (j.is_number_integer()) {
-      v = j.get<T>();
-      return {};
-    }
-    if (j.is_number_float()) {
-      double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d))) {
-        v = static_cast<T>(d);
-        return {};
-      }
-    }
-    return "expected an integer, found " + jsonKindName(j);
-  }
+  static std::string read(const Json& j, T& v, LoadContext&) { return jsonToInteger(j, v); }
   static Json write(const T& v) { return v; }
 };
 
@@ -60,8 +48,10 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static std::string read(const Json& j, T& v, LoadContext&) {
     if (!j.is_number_integer()) return "expected an integer (enum), found " + jsonKindName(j);
-    v = static_cast<T>(j.get<long long>());
-    return {};
+    std::underlying_type_t<T> u{};
+    std::string err = jsonToInteger(j, u);
+    if (err.empty()) v = static_cast<T>(u);
+    return err;
   }
   static Json write(const T& v) { return static_cast<long long>(v); }
 };
@@ -70,6 +60,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string read(const Json& j, T& v, LoadContext&) {
     if (!j.is_number()) return "expected a number, found " + jsonKindName(j);
+    if constexpr (std::is_same_v<T, float>) return jsonToFloat(j, v);
     v = j.get<T>();
     return {};
   }
@@ -112,7 +103,8 @@ struct FieldCodec<Color> {
 
 // References to objects, transforms and components: the object's path in the scene
 // (a string), or null for none. A component reference takes the first component of
-// the field's type on that object.
+// the field's type on that object; a reference to a base such as Behaviour takes the
+// first behaviour there.
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<GameObject, T> ||
                                            std::is_base_of_v<Transform, T> ||
@@ -134,7 +126,11 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<GameObject, T> ||
         *field = &go->transform();
       } else {
         T* c = go->getComponent<T>();
-        if (!c) return "object '" + path + "' has no " + T::staticType().name;
+        if constexpr (requires { T::staticType(); }) {
+          if (!c) return "object '" + path + "' has no " + T::staticType().name;
+        } else {
+          if (!c) return "object '" + path + "' has no component of that kind";
+        }
         *field = c;
       }
       return {};
@@ -286,6 +282,26 @@ class Reflector {
     if constexpr (reflect_detail::RefField<F>::value)
       f.object = [member](const Component& c) { return reflect_detail::objectOf(static_cast<const T&>(c).*member); };
     type_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A field with a setter: scene data writes the member before the component wakes,
+  // while a write at run time (an animation track) goes through the setter, so that what
+  // the setter keeps in step (a body in the simulation, a voice in the mixer, a slider's
+  // listeners) sees it at once. References cannot be set this way.
+  template <class C, class F, class D, class V>
+  Reflector& field(std::string name, F C::*member, void (D::*setter)(V)) {
+    static_assert(std::is_base_of_v<D, T>);
+    field(std::move(name), member);
+    type_.fields.back().set = [member, setter](Component& c, const Json& j) -> std::string {
+      T& self = static_cast<T&>(c);
+      F value = self.*member;
+      LoadContext ctx;
+      std::string err = FieldCodec<F>::read(j, value, ctx);
+      if (err.empty() && !ctx.fixups.empty()) err = "a setter takes no references";
+      if (err.empty()) (self.*setter)(static_cast<std::decay_t<V>>(value));
+      return err;
+    };
     return *this;
   }
 

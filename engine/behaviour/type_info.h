@@ -3,9 +3,11 @@
 // callable by name and its routines startable by name. Nothing else is reflected.
 #include <any>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,24 @@ using Json = nlohmann::json;
 
 // "a string", "a list", ...: for messages about a value of the wrong kind.
 std::string jsonKindName(const Json& j);
+
+// Numbers from outside data into typed values, never wrapping and never converting
+// out of range: "" with the value set, or an error text (saying the range) with the
+// value untouched. A float counts for an integer when it is whole ("3.0").
+std::string jsonIntegerIn(const Json& j, long long lo, unsigned long long hi, long long& outSigned,
+                          unsigned long long& outUnsigned);
+template <class T>
+std::string jsonToInteger(const Json& j, T& out) {
+  static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+  long long s = 0;
+  unsigned long long u = 0;
+  std::string err = jsonIntegerIn(j, static_cast<long long>(std::numeric_limits<T>::min()),
+                                  static_cast<unsigned long long>(std::numeric_limits<T>::max()), s, u);
+  if (err.empty()) out = std::is_unsigned_v<T> ? static_cast<T>(u) : static_cast<T>(s);
+  return err;
+}
+// Up to half a step past the largest float still rounds to it ("3.4028235e+38").
+std::string jsonToFloat(const Json& j, float& out);
 
 class Component;
 class GameObject;
@@ -58,6 +78,10 @@ struct FieldInfo {
   // Returns an error text, or an empty string.
   std::function<std::string(Component&, const Json&, LoadContext&)> read;
   std::function<Json(const Component&)> write;
+  // Writes a value as a call from code would, through the setter the type declares for
+  // the field (see Reflector::field); empty for a plain field. Animation tracks use it;
+  // scene data writes the member (read).
+  std::function<std::string(Component&, const Json&)> set;
   // Copies the field from one component to another of the same type; references
   // into the copied tree point at their copies.
   std::function<void(Component& to, const Component& from, const CloneMap&)> copy;

@@ -94,7 +94,7 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 
 bool ControlPath::parse(std::string_view text, ControlPath& out, std::string* error) {
   auto fail = [&](const std::string& why) {
-    if (error) *error = eng::str("'", text, "' is not a control path (", why, ")");
+    if (error) *error = eng::str(eng::quoteText(text), " is not a control path (", why, ")");
     return false;
   };
   if (text.empty() || text.front() != '<') return fail("it must start with <Layout>");

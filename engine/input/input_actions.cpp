@@ -12,6 +12,7 @@
 #include "engine/input/input_device.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log.h"
+#include "engine/res/json.h"
 #include "engine/time/statics.h"
 
 namespace eng {
@@ -406,7 +407,7 @@ struct InputAssetLoader {
   bool optId(const Json& j, std::string& out, const std::string& where) {
     if (!optString(j, "id", out, where)) return false;
     if (!out.empty() && !isBindingId(out)) {
-      error(where, "id '" + out + "' is not in the 36-character form");
+      error(where, "id " + quoteText(out) + " is not in the 36-character form");
       return false;
     }
     out = toLowerAscii(out);
@@ -415,11 +416,12 @@ struct InputAssetLoader {
 
   std::shared_ptr<InputActionAsset> build(std::string_view text) {
     auto asset = make(assetName);
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-      error("", "not valid JSON");
+    Parsed<Json> doc = parseJson(text);
+    if (!doc) {
+      error("", "not valid JSON (" + doc.error() + ")");
       return asset;
     }
+    const Json& root = doc.value();
     if (!root.is_object() || !root.contains("maps") || !root["maps"].is_array()) {
       error("", "expected an object with a \"maps\" list");
       return asset;
@@ -434,7 +436,7 @@ struct InputAssetLoader {
     std::string name, id;
     if (!optString(jm, "name", name, where) || !optId(jm, id, where)) return;
     if (name.empty()) return error(where, "a map needs a name");
-    if (asset.findActionMap(name)) return error(where, "a second map named '" + name + "'");
+    if (asset.findActionMap(name)) return error(where, "a second map named " + quoteText(name));
     auto map = std::make_unique<InputActionMap>();
     map->asset_ = &asset;
     map->name_ = name;
@@ -461,15 +463,15 @@ struct InputAssetLoader {
         !optString(ja, "expectedControlType", expected, where))
       return;
     if (name.empty()) return error(where, "an action needs a name");
-    if (name.find('/') != std::string::npos) return error(where, "action name '" + name + "' contains '/'");
-    if (map.findAction(name)) return error(where, "a second action named '" + name + "'");
+    if (name.find('/') != std::string::npos) return error(where, "action name " + quoteText(name) + " contains '/'");
+    if (map.findAction(name)) return error(where, "a second action named " + quoteText(name));
     auto a = std::make_unique<InputAction>();
     a->map_ = &map;
     a->name_ = name;
     a->id_ = id;
     if (equalsIgnoreCase(type, "Button")) a->type_ = InputActionType::Button;
     else if (equalsIgnoreCase(type, "Value")) a->type_ = InputActionType::Value;
-    else return error(where, "action '" + name + "': type '" + type + "' is neither Button nor Value");
+    else return error(where, "action " + quoteText(name) + ": type " + quoteText(type) + " is neither Button nor Value");
     a->expectedControlType_ = expected.empty() ? (a->type_ == InputActionType::Button ? "Button" : "Axis") : expected;
     a->vector_ = a->type_ == InputActionType::Value && isVectorControlType(a->expectedControlType_);
     a->initialStateCheck_ = a->type_ == InputActionType::Value;
@@ -500,15 +502,15 @@ struct InputAssetLoader {
       if (!b.isPartOfComposite) compositeOwner = nullptr;
       error(where, why);
     };
-    if (!isBindingId(id)) return skip("binding id '" + id + "' is not in the 36-character form");
+    if (!isBindingId(id)) return skip("binding id " + quoteText(id) + " is not in the 36-character form");
     b.id = toLowerAscii(id);
-    if (!ids.insert(b.id).second) return skip("binding id '" + b.id + "' is used twice");
+    if (!ids.insert(b.id).second) return skip("binding id " + quoteText(b.id) + " is used twice");
     InputAction* action = map.findAction(b.action);
-    if (!action) return skip("binding names no action of map '" + map.name() + "' ('" + b.action + "')");
+    if (!action) return skip("binding names no action of map " + quoteText(map.name()) + " (" + quoteText(b.action) + ")");
     b.action = action->name();
     std::string why;
     if (b.isComposite) {
-      if (!isCompositeKind(b.path)) return skip("composite '" + b.path + "' is not a 2DVector");
+      if (!isCompositeKind(b.path)) return skip("composite " + quoteText(b.path) + " is not a 2DVector");
     } else {
       ControlPath p;
       if (!ControlPath::parse(b.path, p, &why)) return skip(why);
@@ -518,7 +520,7 @@ struct InputAssetLoader {
       if (compositeOwner != action) return error(where, "a composite part of another action than its composite");
       b.part = partFromName(b.name);
       if (b.part == CompositePart::None)
-        return error(where, "composite part '" + b.name + "' is not up, down, left or right");
+        return error(where, "composite part " + quoteText(b.name) + " is not up, down, left or right");
     }
     if (!b.overridePath.empty()) {
       ControlPath p;

@@ -57,11 +57,11 @@ bool checkControl(std::string_view text, ControlPath& p, std::string& why) {
   DeviceKind kind;
   if (p.layoutKey == "pointer") kind = DeviceKind::Mouse;
   else if (!layoutKind(p.layout, kind)) {
-    why = "unknown layout '" + p.layout + "'";
+    why = "unknown layout " + quoteText(p.layout);
     return false;
   }
   if (!kindHasControl(kind, p.controlKey)) {
-    why = "'" + p.layout + "' has no control '" + p.control + "'";
+    why = quoteText(p.layout) + " has no control " + quoteText(p.control);
     return false;
   }
   return true;
@@ -179,14 +179,14 @@ bool ScriptedInput::parse(std::string_view text, std::vector<std::string>& error
     Event e;
     e.line = lineNo;
     if (!number(frameTok, e.frame) || e.frame < 0) {
-      fail("expected a frame number, found '" + std::string(frameTok) + "'");
+      fail("expected a frame number, found " + quoteText(frameTok));
       continue;
     }
     auto numbers = [&](std::vector<float>& out) {
       for (std::string_view t = nextToken(rest); !t.empty(); t = nextToken(rest)) {
         float v;
         if (!number(t, v)) {
-          fail(str("'", t, "' is not a number"));
+          fail(quoteText(t) + " is not a number");
           return false;
         }
         out.push_back(v);
@@ -247,7 +247,7 @@ bool ScriptedInput::parse(std::string_view text, std::vector<std::string>& error
       }
       DeviceKind kind;
       if (layout.empty() || !layoutKind(layout, kind)) {
-        fail(layout.empty() ? "expected a device layout" : "unknown device layout '" + std::string(layout) + "'");
+        fail(layout.empty() ? "expected a device layout" : "unknown device layout " + quoteText(layout));
         continue;
       }
       e.target = std::string(layout);
@@ -262,14 +262,14 @@ bool ScriptedInput::parse(std::string_view text, std::vector<std::string>& error
       std::string_view fingerTok = nextToken(rest);
       std::string_view phaseTok = nextToken(rest);
       if (!number(fingerTok, e.finger) || e.finger < 0) {
-        fail("expected a finger number, found '" + std::string(fingerTok) + "'");
+        fail("expected a finger number, found " + quoteText(fingerTok));
         continue;
       }
       if (phaseTok == "down") e.phase = TouchPhase::Down;
       else if (phaseTok == "move") e.phase = TouchPhase::Move;
       else if (phaseTok == "up") e.phase = TouchPhase::Up;
       else {
-        fail("expected down, move or up, found '" + std::string(phaseTok) + "'");
+        fail("expected down, move or up, found " + quoteText(phaseTok));
         continue;
       }
       std::vector<float> v;
@@ -283,18 +283,24 @@ bool ScriptedInput::parse(std::string_view text, std::vector<std::string>& error
       e.y = v[1];
     } else {
       fail(verb.empty() ? "expected an event after the frame"
-                        : "unknown event '" + std::string(verb) +
-                              "' (press, release, axis, connect, disconnect, touch)");
+                        : "unknown event " + quoteText(verb) + " (press, release, axis, connect, disconnect, touch)");
       continue;
     }
     if (!trim(rest).empty()) {
-      fail("unexpected '" + std::string(trim(rest)) + "' at the end");
+      fail("unexpected " + quoteText(trim(rest)) + " at the end");
       continue;
     }
     parsed.push_back(std::move(e));
   }
   if (errors.size() > errorsBefore) return false;
-  for (auto& e : parsed) add(std::move(e));
+  // Sorted once (a file may list its lines in any order), then merged with what is
+  // queued; both sorts keep the given order within a frame.
+  auto byFrame = [](const Event& a, const Event& b) { return a.frame < b.frame; };
+  std::stable_sort(parsed.begin(), parsed.end(), byFrame);
+  const auto mid = static_cast<std::ptrdiff_t>(events_.size());
+  events_.insert(events_.end(), std::make_move_iterator(parsed.begin()), std::make_move_iterator(parsed.end()));
+  std::inplace_merge(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.begin() + mid, events_.end(),
+                     byFrame);
   return true;
 }
 

@@ -179,7 +179,7 @@ void SdlInputSource::openController(int index) {
   p->controller = gc;
   p->device = dev->id();
   Pad* raw = p.get();
-  dev->motorSink = [this, raw](InputDevice& d) {
+  dev->motorSink = [raw](InputDevice& d) {
     SDL_GameControllerRumble(raw->controller, static_cast<Uint16>(d.lowMotorSpeed() * 65535.0f),
                              static_cast<Uint16>(d.highMotorSpeed() * 65535.0f), kRumbleMs);
     raw->rumbleSent = Time::realtimeAsDouble;

@@ -26,6 +26,16 @@ std::string str(const A&... args) {
   return os.str();
 }
 
+// Text from outside data made fit for a message: at most maxChars characters (then
+// "..."), with control bytes and bytes that are not UTF-8 written as escapes
+// ("\n", "\t", "\x1b", "\xff"); valid UTF-8 stays as it is.
+std::string excerpt(std::string_view text, size_t maxChars = 80);
+// The same in single quotes: "'<excerpt>'".
+std::string quoteText(std::string_view text, size_t maxChars = 80);
+
+// Writes one line. A line longer than kMaxLogLine bytes is cut there, saying how much
+// was left out, so that no input can flood the log.
+constexpr size_t kMaxLogLine = 4096;
 void logLine(LogLevel level, std::string_view text);
 
 template <class... A>

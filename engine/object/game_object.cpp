@@ -253,9 +253,9 @@ Component* GameObject::addComponent(const TypeInfo& type) {
   return raw;
 }
 
-Component* GameObject::getComponent(std::string_view typeName) const {
+Component* GameObject::getComponent(std::string_view typeName, int index) const {
   for (const auto& c : components_)
-    if (!c->destroyed_ && c->type().name == typeName) return c.get();
+    if (!c->destroyed_ && c->type().name == typeName && index-- == 0) return c.get();
   return nullptr;
 }
 

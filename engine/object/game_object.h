@@ -98,7 +98,8 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   template <class T>
   T* getComponent() const;
-  Component* getComponent(std::string_view typeName) const;
+  // By type name; index picks the nth of that type (none when there are fewer).
+  Component* getComponent(std::string_view typeName, int index = 0) const;
   // On this object or its descendants, depth-first, self first.
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const;

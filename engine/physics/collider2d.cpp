@@ -23,9 +23,9 @@ void Collider2D::reflect(Reflector<Collider2D>& r) { reflectCommon(r); }
 
 template <class T>
 void Collider2D::reflectCommon(Reflector<T>& r) {
-  r.field("offset", &Collider2D::offset_);
-  r.field("isTrigger", &Collider2D::isTrigger_);
-  r.field("usedByEffector", &Collider2D::usedByEffector_);
+  r.field("offset", &Collider2D::offset_, &Collider2D::setOffset);
+  r.field("isTrigger", &Collider2D::isTrigger_, &Collider2D::setTrigger);
+  r.field("usedByEffector", &Collider2D::usedByEffector_, &Collider2D::setUsedByEffector);
   r.field("sharedMaterial", &Collider2D::material_);
 }
 
@@ -110,7 +110,7 @@ bool Collider2D::overlapPoint(Vec2 p) const {
 
 ENG_REFLECT(BoxCollider2D) {
   reflectCommon(r);
-  r.field("size", &BoxCollider2D::size_);
+  r.field("size", &BoxCollider2D::size_, &BoxCollider2D::setSize);
 }
 
 void BoxCollider2D::setSize(Vec2 s) {
@@ -129,7 +129,7 @@ void BoxCollider2D::buildShapes(ShapeSink& out) const {
 
 ENG_REFLECT(CircleCollider2D) {
   reflectCommon(r);
-  r.field("radius", &CircleCollider2D::radius_);
+  r.field("radius", &CircleCollider2D::radius_, &CircleCollider2D::setRadius);
 }
 
 void CircleCollider2D::setRadius(float radius) {
@@ -144,8 +144,8 @@ void CircleCollider2D::buildShapes(ShapeSink& out) const { out.circle(offset(), 
 
 ENG_REFLECT(CapsuleCollider2D) {
   reflectCommon(r);
-  r.field("size", &CapsuleCollider2D::size_);
-  r.field("direction", &CapsuleCollider2D::direction_);
+  r.field("size", &CapsuleCollider2D::size_, &CapsuleCollider2D::setSize);
+  r.field("direction", &CapsuleCollider2D::direction_, &CapsuleCollider2D::setDirection);
 }
 
 void CapsuleCollider2D::setSize(Vec2 s) {
@@ -183,7 +183,7 @@ void CapsuleCollider2D::buildShapes(ShapeSink& out) const {
 
 ENG_REFLECT(PolygonCollider2D) {
   reflectCommon(r);
-  r.field("points", &PolygonCollider2D::points_);
+  r.field("points", &PolygonCollider2D::points_, &PolygonCollider2D::setPoints);
 }
 
 void PolygonCollider2D::setPoints(std::vector<Vec2> p) {
@@ -205,7 +205,7 @@ void PolygonCollider2D::buildShapes(ShapeSink& out) const {
 
 ENG_REFLECT(EdgeCollider2D) {
   reflectCommon(r);
-  r.field("points", &EdgeCollider2D::points_);
+  r.field("points", &EdgeCollider2D::points_, &EdgeCollider2D::setPoints);
 }
 
 void EdgeCollider2D::setPoints(std::vector<Vec2> p) {
@@ -219,7 +219,7 @@ void EdgeCollider2D::buildShapes(ShapeSink& out) const {
 
 ENG_REFLECT(ChainCollider2D) {
   reflectCommon(r);
-  r.field("points", &ChainCollider2D::points_);
+  r.field("points", &ChainCollider2D::points_, &ChainCollider2D::setPoints);
 }
 
 void ChainCollider2D::buildShapes(ShapeSink& out) const {

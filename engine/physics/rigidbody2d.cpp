@@ -18,16 +18,16 @@ constexpr float kMinMass = 1e-4f;
 }  // namespace
 
 ENG_REFLECT(Rigidbody2D) {
-  r.field("bodyType", &Rigidbody2D::bodyType_);
-  r.field("simulated", &Rigidbody2D::simulated_);
-  r.field("mass", &Rigidbody2D::mass_);
-  r.field("linearDamping", &Rigidbody2D::linearDamping_);
-  r.field("angularDamping", &Rigidbody2D::angularDamping_);
-  r.field("gravityScale", &Rigidbody2D::gravityScale_);
-  r.field("constraints", &Rigidbody2D::constraints_);
-  r.field("continuous", &Rigidbody2D::continuous_);
+  r.field("bodyType", &Rigidbody2D::bodyType_, &Rigidbody2D::setBodyType);
+  r.field("simulated", &Rigidbody2D::simulated_, &Rigidbody2D::setSimulated);
+  r.field("mass", &Rigidbody2D::mass_, &Rigidbody2D::setMass);
+  r.field("linearDamping", &Rigidbody2D::linearDamping_, &Rigidbody2D::setLinearDamping);
+  r.field("angularDamping", &Rigidbody2D::angularDamping_, &Rigidbody2D::setAngularDamping);
+  r.field("gravityScale", &Rigidbody2D::gravityScale_, &Rigidbody2D::setGravityScale);
+  r.field("constraints", &Rigidbody2D::constraints_, &Rigidbody2D::setConstraints);
+  r.field("continuous", &Rigidbody2D::continuous_, &Rigidbody2D::setContinuous);
   r.field("sharedMaterial", &Rigidbody2D::material_);
-  r.field("velocity", &Rigidbody2D::velocity_);
+  r.field("velocity", &Rigidbody2D::velocity_, &Rigidbody2D::setVelocity);
 }
 
 Rigidbody2D::Rigidbody2D() { wantsTransformEvents_ = true; }
@@ -166,6 +166,26 @@ void Rigidbody2D::clearMaterial() {
 void Rigidbody2D::applyShapeMaterials() {
   for (Collider2D* c : colliders_)
     if (!c->material()) c->shapeChanged();
+}
+
+void Rigidbody2D::movePosition(Vec2 p) {
+  if (!body_ || bodyType_ != RigidbodyType2D::Kinematic || !simulated_) {
+    const Vec3 at = transform().position();
+    transform().setPosition({p.x, p.y, at.z});
+    return;
+  }
+  moveTo_ = p;
+  world_->bodyWillMove();
+}
+
+void Rigidbody2D::moveRotation(float degrees) {
+  if (!body_ || bodyType_ != RigidbodyType2D::Kinematic || !simulated_) {
+    const Vec3 e = transform().eulerAngles();
+    transform().setEulerAngles({e.x, e.y, degrees});
+    return;
+  }
+  turnTo_ = degrees / kDegPerRad;
+  world_->bodyWillMove();
 }
 
 Vec2 Rigidbody2D::position() const {

@@ -7,7 +7,8 @@
 // them attached: their contacts exit, and they enter afresh when it is turned on.
 //
 // Writing the object's transform moves the body at once, whatever its constraints; after
-// each physics step the body writes its position (and rotation, unless frozen) back.
+// each physics step the body writes its position (and rotation, unless frozen) back. To
+// move a kinematic body so that it carries what rests on it, use movePosition.
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,15 @@ class Rigidbody2D : public Component {
   void setMaterial(PhysicsMaterial2D m);
   void clearMaterial();
 
+  // Moves a kinematic body to the point during the next physics step, with the velocity
+  // that takes it there in that step, so that bodies resting on it ride along (a lift, a
+  // moving platform); after that step its velocity is what it was before. The last call
+  // before a step wins. Any other body, or one out of the simulation, is placed there at
+  // once, as writing its transform does.
+  void movePosition(Vec2 p);
+  // Likewise for its angle (degrees counter-clockwise); the turn takes the short way.
+  void moveRotation(float degrees);
+
   // Where the simulation has the body (its object's position after a step).
   Vec2 position() const;
   float rotation() const;  // degrees
@@ -136,6 +146,11 @@ class Rigidbody2D : public Component {
   bool massDirty_ = false;
   int depth_ = 0;            // ancestors of its object
   Vec2 frozenAt_{};          // position held by position constraints during a step
+  std::optional<Vec2> moveTo_;   // movePosition / moveRotation targets for the next step
+  std::optional<float> turnTo_;  // radians
+  bool moving_ = false;          // velocity lent to a move during the current step
+  Vec2 heldVelocity_{};          // what it had before
+  float heldAngular_ = 0;
   Vec2 lastPos_{};           // pose last written to or read from the transform
   float lastAngle_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/log/log.h"
+#include "engine/res/json.h"
 #include "engine/physics/world.h"
 #include "engine/time/runtime.h"
 
@@ -52,11 +53,13 @@ PhysicsSettings PhysicsSettings::load(const std::string& path) {
 
 PhysicsSettings PhysicsSettings::parse(std::string_view text, std::string_view source) {
   PhysicsSettings s;
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    logError("physics settings '", source, "' are not a JSON object; using the defaults");
+  Parsed<Json> doc = parseJson(text);
+  if (!doc || !doc->is_object()) {
+    logError("physics settings '", source, "' are not a JSON object", doc ? std::string() : " (" + doc.error() + ")",
+             "; using the defaults");
     return s;
   }
+  const Json& j = doc.value();
   auto bad = [&](const char* what) {
     logError("physics settings '", source, "': ", what, "; using its default");
   };
@@ -73,7 +76,8 @@ PhysicsSettings PhysicsSettings::parse(std::string_view text, std::string_view s
   auto readIterations = [&](const char* key, int& out) {
     if (!j.contains(key)) return;
     const Json& v = j[key];
-    if (v.is_number_integer() && v.get<int>() >= 1 && v.get<int>() <= 100) out = v.get<int>();
+    int n = 0;
+    if (v.is_number_integer() && jsonToInteger(v, n).empty() && n >= 1 && n <= 100) out = n;
     else bad((std::string("'") + key + "' must be a whole number from 1 to 100").c_str());
   };
   readIterations("velocityIterations", s.velocityIterations);
@@ -147,8 +151,9 @@ int PhysicsSettings::layerByName(std::string_view name) const {
 
 std::string FieldCodec<LayerMask>::read(const Json& j, LayerMask& v, LoadContext&) {
   if (j.is_number_integer()) {
-    long long n = j.get<long long>();
-    if (n < -2147483648LL || n > 4294967295LL) return "layer mask out of range";
+    long long n = 0;
+    unsigned long long u = 0;
+    if (!jsonIntegerIn(j, -2147483648LL, 4294967295ULL, n, u).empty()) return "layer mask out of range";
     v.value = static_cast<int>(static_cast<std::uint32_t>(n & 0xFFFFFFFFLL));
     return {};
   }
@@ -157,7 +162,7 @@ std::string FieldCodec<LayerMask>::read(const Json& j, LayerMask& v, LoadContext
   for (size_t i = 0; i < j.size(); ++i) {
     int layer = -1;
     if (j[i].is_number_integer()) {
-      layer = j[i].get<int>();
+      if (!jsonToInteger(j[i], layer).empty()) layer = -1;
     } else if (j[i].is_string()) {
       Runtime* rt = Runtime::currentOrNull();
       PhysicsSettings fallback;

@@ -702,14 +702,48 @@ void PhysicsWorld::writeBack() {
   }
 }
 
+bool PhysicsWorld::startMoves(float dt) {
+  if (!anyMoves_) return false;
+  anyMoves_ = false;
+  bool any = false;
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb->moveTo_ && !rb->turnTo_) continue;
+    b2Body* b = rb->body_;
+    const std::optional<Vec2> to = rb->moveTo_;
+    const std::optional<float> turn = rb->turnTo_;
+    rb->moveTo_.reset();
+    rb->turnTo_.reset();
+    // A body that stopped being a simulated kinematic one since the call: the move lapses.
+    if (!b || b->GetType() != b2_kinematicBody || !b->IsEnabled()) continue;
+    rb->moving_ = any = true;
+    rb->heldVelocity_ = toVec(b->GetLinearVelocity());
+    rb->heldAngular_ = b->GetAngularVelocity();
+    if (to) b->SetLinearVelocity(toB2((*to - toVec(b->GetPosition())) * (1.0f / dt)));
+    if (turn) b->SetAngularVelocity(std::remainder(*turn - b->GetAngle(), 2 * kPi) / dt);
+    b->SetAwake(true);
+  }
+  return any;
+}
+
+void PhysicsWorld::endMoves() {
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb->moving_) continue;
+    rb->moving_ = false;
+    rb->body_->SetLinearVelocity(toB2(rb->heldVelocity_));
+    rb->body_->SetAngularVelocity(rb->heldAngular_);
+  }
+}
+
 void PhysicsWorld::fixedStep(float dt) {
   if (!(dt > 0)) return;
   ++steps_;
   sync();
   holdFrozen(false);
+  const bool moves = startMoves(dt);
   stepping_ = true;
   world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
   stepping_ = false;
+  if (moves) endMoves();
   holdFrozen(true);
   findKinematicOverlaps();
   writeBack();

@@ -4,6 +4,7 @@
 // Step: each fixed step (0.02 s by default; none while the time scale is 0) the world
 //   1. brings colliders whose transform or shape changed up to date,
 //   2. steps the simulation with the iterations of the settings (8 velocity, 3 position),
+//      kinematic bodies given a movePosition / moveRotation moving there in the step,
 //   3. holds frozen positions, finds the trigger overlaps the solver does not report (a
 //      kinematic body against a static collider or another kinematic body),
 //   4. writes each moving body's pose back to its object,
@@ -119,6 +120,7 @@ class PhysicsWorld : public System {
   void bodyLeft(Rigidbody2D& b);
   void bodyMoved(Rigidbody2D& b);
   void bodySimulated(Rigidbody2D& b, bool on);
+  void bodyWillMove() { anyMoves_ = true; }
   void endPairsOf(const Collider2D& c);
   void refilter(Collider2D& c);
   Bounds2D boundsOf(const Collider2D& c) const;
@@ -134,6 +136,8 @@ class PhysicsWorld : public System {
 
   // Stepping.
   void holdFrozen(bool afterStep);
+  bool startMoves(float dt);  // true when some body moves in this step
+  void endMoves();
   void findKinematicOverlaps();
   void writeBack();
   void dispatch();
@@ -155,6 +159,7 @@ class PhysicsWorld : public System {
   std::vector<Rigidbody2D*> bodies_;
   bool bodyOrderDirty_ = false;
   bool anyMassDirty_ = false;
+  bool anyMoves_ = false;  // some body has a movePosition / moveRotation for the next step
   std::vector<Collider2D*> dirty_;
   std::vector<std::unique_ptr<Pair>> pairs_;
   long long steps_ = 0;

@@ -347,6 +347,8 @@ std::unique_ptr<SdlBackend> SdlBackend::offscreen(int width, int height) {
 }
 
 void SdlBackend::screenSize(int& w, int& h) {
+  SDL_RenderGetLogicalSize(impl_->renderer, &w, &h);
+  if (w > 0 && h > 0) return;
   if (SDL_GetRendererOutputSize(impl_->renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
     w = 1280;
     h = 720;
@@ -362,17 +364,29 @@ void SdlBackend::present(const DrawList& frame) {
 
 bool SdlBackend::capture(const DrawList& frame, std::vector<std::uint8_t>& rgba, int& w, int& h) {
   impl_->drawFrame(frame);
+  // The whole output, as shown: a scaled-up drawing size is read at the output's size.
+  int logicalW = 0, logicalH = 0;
+  SDL_RenderGetLogicalSize(impl_->renderer, &logicalW, &logicalH);
+  if (logicalW > 0) SDL_RenderSetLogicalSize(impl_->renderer, 0, 0);
   screenSize(w, h);
   rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
-    logError("cannot read the frame back: ", SDL_GetError());
-    return false;
-  }
-  return true;
+  const bool read = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+  if (!read) logError("cannot read the frame back: ", SDL_GetError());
+  if (logicalW > 0) SDL_RenderSetLogicalSize(impl_->renderer, logicalW, logicalH);
+  return read;
 }
 
 void SdlBackend::setVsync(bool on) {
   if (impl_->window) SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0);
+}
+
+void SdlBackend::setResolution(int width, int height) {
+  if (width < 0 || height < 0 || (width == 0) != (height == 0)) {
+    logWarning("drawing size ", width, "x", height, " ignored");
+    return;
+  }
+  if (SDL_RenderSetLogicalSize(impl_->renderer, width, height) != 0)
+    logError("cannot draw at ", width, "x", height, ": ", SDL_GetError());
 }
 
 }  // namespace eng::render

@@ -26,6 +26,10 @@ class SdlBackend : public RenderBackend {
   bool capture(const DrawList& frame, std::vector<std::uint8_t>& rgba, int& w, int& h) override;
   // Turns waiting for the display's refresh on or off (window renderers only).
   void setVsync(bool on);
+  // Draws each frame at width x height and scales it up to fill the output, keeping
+  // its shape (a handheld's reduced resolution); 0 x 0 draws at the output's own size.
+  // screenSize() then reports the drawing size; a capture is the whole output.
+  void setResolution(int width, int height);
 
   struct Impl;
 

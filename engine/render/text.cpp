@@ -96,6 +96,8 @@ bool isWide(char32_t c) {
          (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
+bool breaksAnywhere(char32_t c) { return isWide(c) && !isHangul(c); }
+
 int faceFor(char32_t cp) {
   int lang = currentFace();
   if (lang != kFaceLatin) return lang;
@@ -220,7 +222,40 @@ struct Token {
   std::string text;
   Color color;
   int face;
+  bool noStart = false;  // begins with a character no line may start with
+  bool noEnd = false;    // ends with a character no line may end with
 };
+
+// Closing punctuation, iteration marks and small kana: they stay with what comes before.
+bool noLineStart(char32_t c) {
+  switch (c) {
+    case U'、': case U'。': case U'，': case U'．': case U'：': case U'；': case U'！': case U'？':
+    case U'）': case U'」': case U'』': case U'】': case U'〕': case U'〉': case U'》': case U'〙':
+    case U'”': case U'’': case U'・': case U'ー': case U'…': case U'‥': case U'々': case U'ゝ':
+    case U'ゞ': case U'ヽ': case U'ヾ': case U'ぁ': case U'ぃ': case U'ぅ': case U'ぇ': case U'ぉ':
+    case U'っ': case U'ゃ': case U'ゅ': case U'ょ': case U'ゎ': case U'ァ': case U'ィ': case U'ゥ':
+    case U'ェ': case U'ォ': case U'ッ': case U'ャ': case U'ュ': case U'ョ': case U'ヮ': case U'ヵ':
+    case U'ヶ': return true;
+    default: return false;
+  }
+}
+
+// Opening brackets and quotes: they stay with what comes after.
+bool noLineEnd(char32_t c) {
+  switch (c) {
+    case U'（': case U'「': case U'『': case U'【': case U'〔': case U'〈': case U'《': case U'〘':
+    case U'“': case U'‘': return true;
+    default: return false;
+  }
+}
+
+// Whether a line may break between two neighbouring tokens.
+bool breakBetween(const Token& a, const Token& b) {
+  if (a.kind == TokenKind::Space || b.kind == TokenKind::Space) return true;
+  if (a.kind == TokenKind::Newline || b.kind == TokenKind::Newline) return true;
+  if (b.noStart || a.noEnd) return false;
+  return a.kind == TokenKind::Wide || b.kind == TokenKind::Wide;  // two words in a row are one word
+}
 }  // namespace
 
 TextLayout layoutText(const std::vector<TextRun>& runs, float size, float wrapWidth, TextMetrics& metrics) {
@@ -232,7 +267,7 @@ TextLayout layoutText(const std::vector<TextRun>& runs, float size, float wrapWi
       char32_t cp = decodeUtf8(run.text, i);
       TokenKind kind = cp == '\n'                ? TokenKind::Newline
                        : cp == ' ' || cp == '\t' ? TokenKind::Space
-                       : isWide(cp)              ? TokenKind::Wide
+                       : breaksAnywhere(cp)      ? TokenKind::Wide
                                                  : TokenKind::Word;
       int face = faceFor(cp);
       if (cp == '\r') continue;
@@ -240,10 +275,13 @@ TextLayout layoutText(const std::vector<TextRun>& runs, float size, float wrapWi
       appendUtf8(piece, cp == '\t' ? U' ' : cp);
       bool joins = !tokens.empty() && (kind == TokenKind::Word || kind == TokenKind::Space) &&
                    tokens.back().kind == kind && tokens.back().face == face && tokens.back().color == run.color;
-      if (joins)
+      if (joins) {
         tokens.back().text += piece;
-      else
+      } else {
         tokens.push_back({kind, piece, run.color, face});
+        tokens.back().noStart = noLineStart(cp);
+      }
+      tokens.back().noEnd = noLineEnd(cp);
     }
   }
   TextLayout out;
@@ -268,17 +306,25 @@ TextLayout layoutText(const std::vector<TextRun>& runs, float size, float wrapWi
     x = 0;
     out.lineWidths.push_back(0);
   };
-  for (const auto& t : tokens) {
+  for (size_t first = 0; first < tokens.size();) {
+    const Token& t = tokens[first];
     if (t.kind == TokenKind::Newline) {
       newLine();
+      ++first;
       continue;
     }
-    float w = metrics.width(t.text, t.face, size);
     if (t.kind == TokenKind::Space) {
+      ++first;
       if (x == 0 && line > 0 && wrapWidth > 0) continue;  // no spaces at the start of a wrapped line
-      place(t, w);
+      place(t, metrics.width(t.text, t.face, size));
       continue;
     }
+    // The tokens no line may break between go to one line together.
+    size_t end = first + 1;
+    while (end < tokens.size() && !breakBetween(tokens[end - 1], tokens[end])) ++end;
+    std::vector<float> widths;
+    float w = 0;
+    for (size_t k = first; k < end; ++k) w += widths.emplace_back(metrics.width(tokens[k].text, tokens[k].face, size));
     if (wrapWidth > 0 && x > 0 && x + w > wrapWidth + 0.5f) {
       // Trailing spaces of the line do not count.
       while (!out.runs.empty() && out.runs.back().line == line) {
@@ -298,7 +344,8 @@ TextLayout layoutText(const std::vector<TextRun>& runs, float size, float wrapWi
           out.runs.empty() || out.runs.back().line != line ? 0 : out.runs.back().x + out.runs.back().width;
       newLine();
     }
-    place(t, w);
+    for (size_t k = first; k < end; ++k) place(tokens[k], widths[k - first]);
+    first = end;
   }
   return out;
 }

@@ -40,9 +40,11 @@ const std::string& textLanguage();
 int languageFace(std::string_view code);
 // The face that draws a character under the current language.
 int faceFor(char32_t cp);
-// Chinese, Japanese and Korean characters and full-width forms: drawn one em wide,
-// and lines may break between any two of them.
+// Chinese, Japanese and Korean characters and full-width forms: drawn one em wide.
 bool isWide(char32_t cp);
+// Wide characters of the scripts that break lines between any two characters
+// (Chinese, Japanese); Korean breaks at spaces like the Latin scripts.
+bool breaksAnywhere(char32_t cp);
 
 // UTF-8: decodes one character at `i` (advancing it); bad bytes read as U+FFFD.
 char32_t decodeUtf8(std::string_view s, size_t& i);
@@ -80,7 +82,9 @@ struct TextLayout {
 };
 
 // Lays runs out at a pixel size. With wrapWidth > 0 lines break at spaces (and
-// between wide characters) to stay within it; "\n" always breaks.
+// between Chinese and Japanese characters) to stay within it; "\n" always breaks.
+// A line never starts with closing punctuation (、。，！？」 and the like, small kana)
+// nor ends with an opening bracket, and a word stays whole across colour changes.
 TextLayout layoutText(const std::vector<TextRun>& runs, float size, float wrapWidth, TextMetrics& metrics);
 
 }  // namespace eng::render

@@ -6,10 +6,47 @@
 
 #include "engine/log/log.h"
 #include "engine/res/json_record.h"
+#include "engine/res/resources.h"
 
 namespace eng {
 
+namespace {
+// Where arrays and objects first nest deeper than kMaxJsonDepth, or npos. Strings
+// are skipped (with their escapes); malformed text is left to the parser.
+size_t tooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+}  // namespace
+
 Parsed<Json> parseJson(std::string_view text) {
+  if (size_t at = tooDeepAt(text); at != std::string_view::npos) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    return Parsed<Json>::failure(str("lists and objects nested deeper than ", kMaxJsonDepth, " levels at line ",
+                                     line, ", column ", column));
+  }
   try {
     return Parsed<Json>::success(Json::parse(text.begin(), text.end()));
   } catch (const Json::exception& e) {
@@ -47,17 +84,17 @@ std::string quoteJson(std::string_view s) {
 }
 
 std::optional<Json> readJsonObjectFile(const std::string& path, std::string_view what) {
-  std::ifstream in(path);
-  if (!in) {
+  std::optional<std::string> text = Resources::readFile(path);
+  if (!text) {
     logWarning(what, " '", path, "' cannot be read");
     return std::nullopt;
   }
-  Json j = Json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    logWarning(what, " '", path, "' is not a JSON object; ignored");
+  Parsed<Json> j = parseJson(*text);
+  if (!j || !j->is_object()) {
+    logWarning(what, " '", path, "' is not a JSON object", j ? std::string() : " (" + j.error() + ")", "; ignored");
     return std::nullopt;
   }
-  return j;
+  return std::move(j.value());
 }
 
 }  // namespace eng
@@ -65,40 +102,6 @@ std::optional<Json> readJsonObjectFile(const std::string& path, std::string_view
 namespace eng::json_detail {
 
 std::string kindName(const Json& j) { return jsonKindName(j); }
-
-std::string readInteger(const Json& j, long long lo, unsigned long long hi, long long& outSigned,
-                        unsigned long long& outUnsigned, bool wantUnsigned) {
-  const std::string outOfRange = "number out of range for this integer";
-  if (j.is_number_unsigned()) {
-    unsigned long long u = j.get<unsigned long long>();
-    if (u > hi) return outOfRange;
-    outUnsigned = u;
-    outSigned = static_cast<long long>(u);
-    return {};
-  }
-  if (j.is_number_integer()) {
-    long long s = j.get<long long>();
-    if (s < lo || (s >= 0 && static_cast<unsigned long long>(s) > hi)) return outOfRange;
-    if (wantUnsigned && s < 0) return outOfRange;
-    outSigned = s;
-    outUnsigned = static_cast<unsigned long long>(s);
-    return {};
-  }
-  if (j.is_number_float()) {
-    double d = j.get<double>();
-    if (!std::isfinite(d) || d != std::floor(d)) return "expected a whole number, found " + formatDouble(d);
-    if (d < static_cast<double>(lo) || d > static_cast<double>(hi)) return outOfRange;
-    if (wantUnsigned) {
-      outUnsigned = static_cast<unsigned long long>(d);
-      outSigned = static_cast<long long>(outUnsigned);
-    } else {
-      outSigned = static_cast<long long>(d);
-      outUnsigned = static_cast<unsigned long long>(outSigned);
-    }
-    return {};
-  }
-  return "expected an integer, found " + kindName(j);
-}
 
 namespace {
 std::string readAxes(const Json& j, float* out, int n) {

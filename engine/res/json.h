@@ -9,7 +9,11 @@
 
 namespace eng {
 
-// Malformed text is a failure whose message gives the line and column.
+// Arrays and objects nest at most this deep in any JSON read from outside.
+constexpr int kMaxJsonDepth = 512;
+
+// Malformed text, or text nested deeper than kMaxJsonDepth, is a failure whose message
+// gives the line and column.
 Parsed<Json> parseJson(std::string_view text);
 // Compact text; UTF-8 written raw (bytes that are not UTF-8 become U+FFFD).
 std::string dumpJson(const Json& value);

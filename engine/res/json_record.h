@@ -161,8 +161,6 @@ concept JsonRecord = requires(T& r) { engRecordMembers(r, json_detail::NoVisit{}
 namespace json_detail {
 
 std::string kindName(const Json& j);
-std::string readInteger(const Json& j, long long lo, unsigned long long hi, long long& outSigned,
-                        unsigned long long& outUnsigned, bool wantUnsigned);
 
 template <class T, class Enable = void>
 struct Value;
@@ -180,17 +178,7 @@ struct Value<bool> {
 template <class T>
 struct Value<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void write(std::string& o, T v) { o += std::to_string(v); }
-  static std::string read(const Json& j, T& v) {
-    long long s = 0;
-    unsigned long long u = 0;
-    constexpr bool isUnsigned = std::is_unsigned_v<T>;
-    std::string err = readInteger(j, static_cast<long long>(std::numeric_limits<T>::min()),
-                                  static_cast<unsigned long long>(std::numeric_limits<T>::max()), s, u,
-                                  isUnsigned);
-    if (!err.empty()) return err;
-    v = isUnsigned ? static_cast<T>(u) : static_cast<T>(s);
-    return {};
-  }
+  static std::string read(const Json& j, T& v) { return jsonToInteger(j, v); }
 };
 
 template <class T>
@@ -208,16 +196,7 @@ struct Value<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <>
 struct Value<float> {
   static void write(std::string& o, float v) { o += formatFloat(v); }
-  static std::string read(const Json& j, float& v) {
-    if (!j.is_number()) return "expected a number, found " + kindName(j);
-    double d = j.get<double>();
-    // Up to half a step past the largest float still rounds to it ("3.4028235e+38").
-    constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
-    constexpr double kRoundsToMax = kMax + 0x1p103;
-    if (!std::isfinite(d) || std::fabs(d) >= kRoundsToMax) return "number out of range for a float";
-    v = std::fabs(d) > kMax ? static_cast<float>(std::copysign(kMax, d)) : static_cast<float>(d);
-    return {};
-  }
+  static std::string read(const Json& j, float& v) { return jsonToFloat(j, v); }
 };
 
 template <>

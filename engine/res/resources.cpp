@@ -82,6 +82,8 @@ std::optional<fs::path> Resources::locate(std::string_view path, std::string_vie
 }
 
 std::optional<std::string> Resources::readFile(const fs::path& file) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return std::nullopt;  // opens, but reads as nothing
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;

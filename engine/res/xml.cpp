@@ -64,6 +64,23 @@ Parsed<XmlElement> parseXml(std::string_view text, std::string_view label) {
   }
   pugi::xml_node root = doc.document_element();
   if (!root) return Parsed<XmlElement>::failure(str(label, ": no document element"));
+  // Walked without recursion: the depth is not known to be safe yet.
+  int depth = 1;
+  for (pugi::xml_node n = root;;) {
+    if (pugi::xml_node child = n.first_child()) {
+      n = child;
+      if (++depth > kMaxXmlDepth && n.type() == pugi::node_element)
+        return Parsed<XmlElement>::failure(str(label, ": ", position(text, n.offset_debug()),
+                                               ": elements nested deeper than ", kMaxXmlDepth, " levels"));
+      continue;
+    }
+    while (n != root && !n.next_sibling()) {
+      n = n.parent();
+      --depth;
+    }
+    if (n == root) break;
+    n = n.next_sibling();
+  }
   XmlElement e;
   convert(root, e);
   return Parsed<XmlElement>::success(std::move(e));

@@ -28,8 +28,12 @@ struct XmlElement {
   const XmlElement* child(std::string_view childName) const;
 };
 
-// The document element of the text; malformed text or a document without an element
-// is a failure naming where it went wrong ("<label>: line 3, column 7: ...").
+// Elements nest at most this deep.
+constexpr int kMaxXmlDepth = 512;
+
+// The document element of the text; malformed text, a document without an element or
+// one nested deeper than kMaxXmlDepth is a failure naming where it went wrong
+// ("<label>: line 3, column 7: ...").
 Parsed<XmlElement> parseXml(std::string_view text, std::string_view label = "XML");
 // The same for a text resource under the assets folder (see Resources::text).
 Parsed<XmlElement> loadXmlResource(std::string_view path);

@@ -11,6 +11,15 @@ namespace eng {
 namespace {
 constexpr int kKeptHandle = -1;
 
+// An object path for a message: its last part when long, the most telling one.
+std::string quotedPath(const std::string& path) {
+  constexpr size_t kShown = 80;
+  if (path.size() <= kShown) return quoteText(path);
+  size_t from = path.size() - kShown;
+  while (from < path.size() && (static_cast<unsigned char>(path[from]) & 0xC0) == 0x80) ++from;
+  return "'..." + excerpt(std::string_view(path).substr(from), kShown) + "'";
+}
+
 bool isOneOf(const std::string& key, std::initializer_list<const char*> keys) {
   for (const char* k : keys)
     if (key == k) return true;
@@ -31,7 +40,7 @@ SceneBuilder::~SceneBuilder() {
 bool SceneBuilder::fail(const std::string& objectPath, const std::string& what) {
   if (error_.empty()) {
     error_ = label_ + ": ";
-    if (!objectPath.empty()) error_ += "object '" + objectPath + "': ";
+    if (!objectPath.empty()) error_ += "object " + quotedPath(objectPath) + ": ";
     error_ += what;
   }
   return false;
@@ -40,7 +49,7 @@ bool SceneBuilder::fail(const std::string& objectPath, const std::string& what) 
 bool SceneBuilder::readScene(const Json& doc) {
   if (!doc.is_object()) return fail({}, "expected an object with a list \"objects\", found " + jsonKindName(doc));
   for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "objects") return fail({}, "unknown member '" + it.key() + "'");
+    if (it.key() != "objects") return fail({}, "unknown member " + quoteText(it.key()));
   auto objects = doc.find("objects");
   if (objects == doc.end()) return true;  // an empty scene
   if (!objects->is_array()) return fail({}, "\"objects\" must be a list, found " + jsonKindName(*objects));
@@ -54,7 +63,7 @@ GameObject* SceneBuilder::readRoot(const Json& entry, const std::string& default
 }
 
 GameObject* SceneBuilder::readObject(const Json& e, GameObject* parent, const std::string& parentPath,
-                                     const std::string& defaultName) {
+                                     const std::string& defaultName, int depth) {
   auto childPath = [&](const std::string& n) { return parentPath.empty() ? n : parentPath + "/" + n; };
   if (!e.is_object()) {
     fail(childPath("?"), "an object entry must be a JSON object, found " + jsonKindName(e));
@@ -71,7 +80,7 @@ GameObject* SceneBuilder::readObject(const Json& e, GameObject* parent, const st
   std::string path = childPath(name);
   for (auto it = e.begin(); it != e.end(); ++it)
     if (!isOneOf(it.key(), {"name", "tag", "layer", "active", "transform", "components", "children", "template"})) {
-      fail(path, "unknown member '" + it.key() + "'");
+      fail(path, "unknown member " + quoteText(it.key()));
       return nullptr;
     }
   std::optional<bool> active;
@@ -93,11 +102,11 @@ GameObject* SceneBuilder::readObject(const Json& e, GameObject* parent, const st
     const std::string tname = t->get<std::string>();
     Prefab* p = findTemplate(tname);
     if (!p) {
-      fail(path, "no template '" + tname + "'");
+      fail(path, "no template " + quoteText(tname));
       return nullptr;
     }
     if (!p->root()) {
-      fail(path, "template '" + tname + "' contains a copy of itself");
+      fail(path, "template " + quoteText(tname) + " contains a copy of itself");
       return nullptr;
     }
     wantActive = active.value_or(p->rootActive());
@@ -132,7 +141,8 @@ GameObject* SceneBuilder::readObject(const Json& e, GameObject* parent, const st
   }
   if (auto it = e.find("layer"); it != e.end()) {
     if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31) {
-      fail(path, "\"layer\" must be an integer from 0 to 31, found " + it->dump());
+      fail(path, "\"layer\" must be an integer from 0 to 31, found " +
+                     (it->is_primitive() ? excerpt(it->dump()) : jsonKindName(*it)));
       return nullptr;
     }
     go->setLayer(it->get<int>());
@@ -147,7 +157,7 @@ GameObject* SceneBuilder::readObject(const Json& e, GameObject* parent, const st
       Vec3 v;
       const std::string& key = m.key();
       if (!isOneOf(key, {"position", "rotation", "scale"})) {
-        fail(path, "unknown member '" + key + "' of \"transform\"");
+        fail(path, "unknown member " + quoteText(key) + " of \"transform\"");
         return nullptr;
       }
       std::string err = FieldCodec<Vec3>::read(*m, v, ctx_);
@@ -167,8 +177,12 @@ GameObject* SceneBuilder::readObject(const Json& e, GameObject* parent, const st
       fail(path, "\"children\" must be a list, found " + jsonKindName(*it));
       return nullptr;
     }
+    if (!it->empty() && depth >= kMaxObjectDepth) {
+      fail(path, str("objects nested deeper than ", kMaxObjectDepth, " levels"));
+      return nullptr;
+    }
     for (const Json& c : *it)
-      if (!readObject(c, go, path, "GameObject")) return nullptr;
+      if (!readObject(c, go, path, "GameObject", depth + 1)) return nullptr;
   }
   return go;
 }
@@ -179,18 +193,18 @@ bool SceneBuilder::readComponents(const Json& list, GameObject& go, const std::s
     if (!ce.is_object()) return fail(path, "a component entry must be an object, found " + jsonKindName(ce));
     for (auto it = ce.begin(); it != ce.end(); ++it)
       if (!isOneOf(it.key(), {"type", "enabled", "fields"}))
-        return fail(path, "unknown member '" + it.key() + "' of a component entry");
+        return fail(path, "unknown member " + quoteText(it.key()) + " of a component entry");
     auto t = ce.find("type");
     if (t == ce.end() || !t->is_string()) return fail(path, "a component entry needs a \"type\" name");
     const std::string typeName = t->get<std::string>();
     Component* c = nullptr;
     if (onCopy) {
       c = go.getComponent(typeName);
-      if (!c) return fail(path, "the template copy has no " + typeName + " to set fields on");
+      if (!c) return fail(path, "the template copy has no " + excerpt(typeName) + " to set fields on");
     } else {
       const TypeInfo* type = TypeRegistry::find(typeName);
-      if (!type) return fail(path, "unknown component type '" + typeName + "'");
-      if (!type->create) return fail(path, "component type '" + typeName + "' cannot be placed");
+      if (!type) return fail(path, "unknown component type " + quoteText(typeName));
+      if (!type->create) return fail(path, "component type " + quoteText(typeName) + " cannot be placed");
       c = go.addComponent(*type);
       if (!c) return fail(path, "component " + typeName + " could not be added");
     }
@@ -206,7 +220,7 @@ bool SceneBuilder::readComponents(const Json& list, GameObject& go, const std::s
       std::string err = readField(*c, f.key(), *f, ctx_);
       if (!err.empty()) return fail(path, err);
       // References resolve later; their errors must still name the object and field.
-      const std::string where = "object '" + path + "': field '" + f.key() + "' of " + typeName;
+      const std::string where = "object " + quotedPath(path) + ": field " + quoteText(f.key()) + " of " + typeName;
       for (size_t i = before; i < ctx_.fixups.size(); ++i) {
         auto inner = std::move(ctx_.fixups[i]);
         ctx_.fixups[i] = [inner = std::move(inner), where](RefResolver& r) -> std::string {
@@ -263,23 +277,27 @@ GameObject* SceneBuilder::findObject(const std::string& path) {
 
 Prefab* SceneBuilder::findTemplate(const std::string& name) { return Prefab::load(name); }
 
-std::string SceneBuilder::precheck(const Json& objects, const std::string& label, const std::string& parentPath) {
+std::string SceneBuilder::precheck(const Json& objects, const std::string& label, const std::string& parentPath,
+                                   int depth) {
   if (!objects.is_array()) return {};
+  if (depth > kMaxObjectDepth && !objects.empty())
+    return str(label, ": object ", quotedPath(parentPath), ": objects nested deeper than ", kMaxObjectDepth, " levels");
   for (const Json& e : objects) {
     if (!e.is_object()) continue;
     std::string name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : "GameObject";
     if (!parentPath.empty()) name = parentPath + "/" + name;
     if (auto t = e.find("template"); t != e.end() && t->is_string()) {
       if (!Prefab::load(t->get<std::string>()))
-        return label + ": object '" + name + "': no template '" + t->get<std::string>() + "'";
+        return label + ": object " + quotedPath(name) + ": no template " + quoteText(t->get<std::string>());
     } else if (auto cs = e.find("components"); cs != e.end() && cs->is_array()) {
       for (const Json& c : *cs)
         if (c.is_object() && c.contains("type") && c["type"].is_string() &&
             !TypeRegistry::find(c["type"].get<std::string>()))
-          return label + ": object '" + name + "': unknown component type '" + c["type"].get<std::string>() + "'";
+          return label + ": object " + quotedPath(name) + ": unknown component type " +
+                 quoteText(c["type"].get<std::string>());
     }
     if (auto ch = e.find("children"); ch != e.end()) {
-      std::string err = precheck(*ch, label, name);
+      std::string err = precheck(*ch, label, name, depth + 1);
       if (!err.empty()) return err;
     }
   }

@@ -20,7 +20,8 @@
 // enable for every object before any start). Any error (an unknown component type or
 // field, a value of the wrong kind, a dangling reference, an unknown template) stops
 // the read with a message naming the file, the object and the field, and everything
-// read so far is removed unwoken.
+// read so far is removed unwoken. Numbers outside a field's range are such errors, and
+// so are objects nested deeper than kMaxObjectDepth (a root is at depth 1).
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@
 namespace eng {
 
 class Runtime;
+
+constexpr int kMaxObjectDepth = 200;
 
 class SceneBuilder : public RefResolver {
  public:
@@ -62,11 +65,12 @@ class SceneBuilder : public RefResolver {
 
   // The first error in a list of object entries that can be found without building:
   // unknown component types, and templates that do not load. Loads those templates.
-  static std::string precheck(const Json& objects, const std::string& label, const std::string& parentPath = {});
+  static std::string precheck(const Json& objects, const std::string& label, const std::string& parentPath = {},
+                              int depth = 1);
 
  private:
   GameObject* readObject(const Json& e, GameObject* parent, const std::string& parentPath,
-                         const std::string& defaultName);
+                         const std::string& defaultName, int depth = 1);
   bool readComponents(const Json& list, GameObject& go, const std::string& path, bool onCopy);
   bool fail(const std::string& objectPath, const std::string& what);
 

@@ -217,6 +217,10 @@ void Runtime::stepFrames(int frames, float realDt) {
 // ---- removal ----
 
 void Runtime::runRemovals() {
+  // A callback asking for the removals to be carried out while they are under way
+  // adds nothing: what it removes is taken by the next round below.
+  if (removing_) return;
+  removing_ = true;
   // Removals may remove more (onDestroy of one object removing another).
   for (int round = 0; round < 8 && !removals_.empty(); ++round) {
     std::vector<PendingRemoval> due;
@@ -233,34 +237,92 @@ void Runtime::runRemovals() {
     }
     purgeLists();
   }
+  removing_ = false;
 }
 
+namespace {
+bool isUnder(const GameObject* g, const GameObject* root) {
+  for (; g; g = g->parent())
+    if (g == root) return true;
+  return false;
+}
+// Most passes of one removal over objects that its onDestroy callbacks put under it.
+constexpr int kMaxRemovalPasses = 8;
+}  // namespace
+
 void Runtime::removeObjectNow(GameObject* go) {
-  std::vector<GameObject*> subtree;
-  go->collectSubtree(subtree);
-  for (GameObject* g : subtree) g->destroying_ = true;
-  // Disable, then destroy, every component of the subtree.
-  for (GameObject* g : subtree)
-    for (auto& c : g->components_) {
+  go->destroying_ = true;
+  // 1. Disable callbacks first, parents before children. A callback may move an
+  //    object out from under the removed one (a carrier letting its rider go): that
+  //    object is no longer part of the removal and is left as it is.
+  std::vector<GameObject*> before;
+  go->collectSubtree(before);
+  for (GameObject* g : before) {
+    for (size_t i = 0; i < g->components_.size() && isUnder(g, go); ++i) {
+      Component* c = g->components_[i].get();
       if (c->on_) {
         c->on_ = false;
         c->onDisable();
       }
-      if (c->isBehaviour()) static_cast<Behaviour*>(c.get())->stopAllRoutines();
+      if (c->isBehaviour()) static_cast<Behaviour*>(c)->stopAllRoutines();
     }
-  for (GameObject* g : subtree)
-    for (auto& c : g->components_) {
-      c->destroyed_ = true;
-      if (c->awoken_) c->onDestroy();
-    }
-  for (GameObject* g : subtree)
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->objectDestroyed(*g);
-  if (go->parent_) {
-    auto& sib = go->parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), go), sib.end());
-    go->parent_ = nullptr;
   }
-  for (GameObject* g : subtree) {
+  // What was moved out after some of its components were switched off comes back on.
+  for (GameObject* g : before)
+    if (!isUnder(g, go) && !g->destroying_) g->refreshActive();
+
+  // 2. What is still under the object goes, with whatever the callbacks put there:
+  //    each pass takes the objects not yet taken.
+  std::vector<GameObject*> doomed;
+  for (int pass = 0; pass < kMaxRemovalPasses; ++pass) {
+    std::vector<GameObject*> now;
+    go->collectSubtree(now);
+    std::vector<GameObject*> fresh;
+    for (GameObject* g : now)
+      if (pass == 0 || !g->destroying_) fresh.push_back(g);
+    if (fresh.empty()) break;
+    for (GameObject* g : fresh) g->destroying_ = true;
+    for (GameObject* g : fresh)
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component* c = g->components_[i].get();
+        if (c->on_) {
+          c->on_ = false;
+          c->onDisable();
+        }
+        if (c->isBehaviour()) static_cast<Behaviour*>(c)->stopAllRoutines();
+      }
+    for (GameObject* g : fresh)
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component* c = g->components_[i].get();
+        if (c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (c->awoken_) c->onDestroy();
+      }
+    doomed.insert(doomed.end(), fresh.begin(), fresh.end());
+  }
+  for (GameObject* g : doomed)
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->objectDestroyed(*g);
+  // Nothing alive keeps a link to what goes: a removed object leaves a parent that
+  // stays, and a live object left under a removed one (past the last pass, or under
+  // one moved elsewhere) is set loose and removed after.
+  for (GameObject* g : doomed) {
+    if (g->parent_ && !g->parent_->destroying_) {
+      auto& sib = g->parent_->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), g), sib.end());
+      g->parent_ = nullptr;
+    }
+    for (size_t i = 0; i < g->children_.size();) {
+      GameObject* ch = g->children_[i];
+      if (ch->destroying_) {
+        ++i;
+        continue;
+      }
+      g->children_.erase(g->children_.begin() + static_cast<long>(i));
+      ch->parent_ = nullptr;
+      destroy(ch);
+    }
+  }
+  for (GameObject* g : doomed) {
     for (auto& c : g->components_) c->markDead();
     g->transform_.markDead();
     g->markDead();

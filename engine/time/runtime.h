@@ -50,6 +50,11 @@ class Runtime {
   GameObject* createObject(std::string name = "GameObject", GameObject* parent = nullptr);
   // Removes an object (with its descendants) or a component at the end of the
   // frame, or after delay seconds of scaled time. Removing what is gone is a no-op.
+  // Removing an object first runs onDisable on every switched-on component of it
+  // and its descendants (parents first), then removes what is still under it:
+  // onDisable and onDestroy of each, then the objects. An object that a disable
+  // callback moved out from under it (a carrier letting its rider go) stays, with
+  // its components on again; one that a callback put under it goes with it.
   void destroy(GameObject* go, float delay = 0);
   void destroy(Component* c, float delay = 0);
   // All live objects in creation order (scene order).
@@ -132,6 +137,7 @@ class Runtime {
   double accumulator_ = 0;
   int buildDepth_ = 0;
   bool dirtyLists_ = false;
+  bool removing_ = false;
   unsigned long long nextSerial_ = 1;
 };
 

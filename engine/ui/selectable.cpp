@@ -33,7 +33,7 @@ ENG_REFLECT(Slider) {
   reflectSelectable(r);
   r.field("minValue", &Slider::minValue);
   r.field("maxValue", &Slider::maxValue);
-  r.field("value", &Slider::value_);
+  r.field("value", &Slider::value_, &Slider::setValue);
   r.field("fillImage", &Slider::fillImage);
   r.field("onValueChanged", &Slider::onValueChanged);
 }

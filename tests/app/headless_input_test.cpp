@@ -59,6 +59,10 @@ TEST(HeadlessInput, ABadInputFileStopsTheRunWithItsLine) {
   GameRun missing = runGame("--headless --frames 10 --input " + (scratch() / "no_such_input.txt").string());
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.out.find("cannot open"), std::string::npos) << missing.out;
+  GameRun folder = runGame("--headless --frames 10 --input " + scratch().path().string());
+  EXPECT_EQ(folder.status, 2) << folder.out;
+  EXPECT_NE(folder.out.find("is a folder, not a file"), std::string::npos) << folder.out;
+  EXPECT_EQ(folder.out.find("frames="), std::string::npos) << folder.out;
 }
 
 // The play scene's summary says where the player ended and how it stands, so a file of
@@ -77,10 +81,10 @@ TEST(HeadlessInput, ThePlaySceneSummaryTellsWhereThePlayerIs) {
 }
 
 // Touches in a file are screen pixels with y up from the bottom: a finger held on the
-// touch panel's right button (canvas -400, -230 on the 1280 x 720 screen) runs the
-// player right on a handheld.
+// touch panel's right button runs the player right on a handheld. The handheld draws
+// at half of 1280 x 720, so the button (canvas -380, -200) is at 130, 80.
 TEST(HeadlessInput, ATouchInAFileHoldsTheHandheldPanelsButton) {
-  std::string path = writeFile("touch_right.txt", "30 touch 1 down 240 130\n70 touch 1 up 240 130\n");
+  std::string path = writeFile("touch_right.txt", "30 touch 1 down 130 80\n70 touch 1 up 130 80\n");
   GameRun r = runGame("--headless --handheld --scene game --frames 100 --input " + path + " --data-dir " +
                       (scratch() / "touch_data").string());
   ASSERT_EQ(r.status, 0) << r.out;

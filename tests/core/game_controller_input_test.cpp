@@ -169,21 +169,49 @@ TEST_F(ControllerInputTest, RumbleWithoutAPadOnlyWarns) {
   gc->PararVibracao();  // nothing to stop
 }
 
-TEST_F(ControllerInputTest, RumbleStopsAfterItsTimeInRealTimeAlsoWhilePaused) {
+TEST_F(ControllerInputTest, RumbleLastsItsTimeInGameTime) {
   eng::InputDevice* pad = eng::InputSystem::get().addDevice("XInputController");
   ASSERT_NE(pad, nullptr);
-  for (float scale : {1.0f, 0.0f}) {
-    SCOPED_TRACE(scale);
-    eng::Time::timeScale = scale;
+  struct Case {
+    float scale;
+    int frames;  // real frames of 1/60 s the rumble lasts: 0.5 s of game time
+  };
+  const Case cases[] = {{1.0f, 30}, {0.2f, 150}, {0.0f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    eng::Time::timeScale = c.scale;
     gc->StartVibration(0.5f, 100, 0.5f, 200, 0.5f);
+    if (c.frames == 0) {
+      EXPECT_FLOAT_EQ(pad->lowMotorSpeed(), 0.0f) << "time stopped: its stop would never come";
+      EXPECT_EQ(gc->routineCount("vibracao"), 0);
+      continue;
+    }
     EXPECT_FLOAT_EQ(pad->lowMotorSpeed(), 0.5f);
     EXPECT_FLOAT_EQ(pad->highMotorSpeed(), 0.5f);
-    frames(27);
+    frames(c.frames - 3);
     EXPECT_FLOAT_EQ(pad->lowMotorSpeed(), 0.5f);
     frames(6);
     EXPECT_FLOAT_EQ(pad->lowMotorSpeed(), 0.0f);
     EXPECT_FLOAT_EQ(pad->highMotorSpeed(), 0.0f);
   }
+}
+
+TEST_F(ControllerInputTest, StoppingTimeStopsEveryMotorAtOnce) {
+  eng::InputDevice* first = eng::InputSystem::get().addDevice("XInputController");
+  gc->StartVibration(0.5f, 100, 0.5f, 200, 2.0f);
+  eng::InputDevice* second = eng::InputSystem::get().addDevice("DualShockGamepad");  // now the current pad
+  gc->StartVibration(0.8f, 100, 0.8f, 200, 2.0f);
+  frames(5);
+  ASSERT_FLOAT_EQ(first->lowMotorSpeed(), 0.5f);
+  eng::Time::timeScale = 0;  // a menu opens
+  frames(1);
+  EXPECT_FLOAT_EQ(first->lowMotorSpeed(), 0.0f);
+  EXPECT_FLOAT_EQ(second->lowMotorSpeed(), 0.0f);
+  EXPECT_EQ(gc->routineCount("vibracao"), 0) << "the stops still waiting go too";
+  eng::Time::timeScale = 1;
+  gc->StartVibration(0.5f, 100, 0.5f, 200, 1.0f);
+  frames(40);
+  EXPECT_FLOAT_EQ(second->lowMotorSpeed(), 0.5f) << "no stale stop ends a new rumble";
 }
 
 TEST_F(ControllerInputTest, AnEarlierStopEndsALaterRumble) {

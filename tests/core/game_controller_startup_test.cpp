@@ -168,6 +168,19 @@ TEST_F(StartupTest, TimelineOnASteppedClock) {
   EXPECT_TRUE(cape->activeSelf());
 }
 
+TEST_F(StartupTest, WithoutAShieldTheShieldPanelStaysHiddenButItsTextsAreWritten) {
+  auto* shieldPanel = runtime.createObject("panelShield");
+  shieldPanel->setActive(false);
+  makeController();
+  gc->panelShield = shieldPanel;
+  gc->shieldText2 = runtime.createObject("shieldText2")->addComponent<eng::ui::Text>();
+  gc->EscudoPontos = {10};
+  gc->shieldPontoMin = 4;
+  runtime.stepFrames(190, kFrame);  // past 3 s
+  EXPECT_FALSE(shieldPanel->activeSelf());
+  EXPECT_EQ(gc->shieldText2->text, "4");
+}
+
 TEST_F(StartupTest, FindsItsPartsAndShowsTheContainers) {
   auto* bar = runtime.createObject("Hud")->addComponent<Hud>();
   auto* container = runtime.createObject("container2");
@@ -212,8 +225,17 @@ TEST_F(StartupTest, TextsAreAppendedByGroup) {
   </dialogos>)");
   makeController();
   gc->menu = {"antes"};  // the controller appends: it loads once
+  std::vector<eng::ui::Text*> labels;
+  for (int i = 0; i < 3; ++i) {
+    labels.push_back(runtime.createObject("t" + std::to_string(i))->addComponent<eng::ui::Text>());
+    gc->textoIndividual.push_back(labels.back());
+  }
   eng::LogCapture log;
   runtime.stepFrames(1, kFrame);
+  // One label per menu entry of the file, counted on across its menu groups.
+  EXPECT_EQ(labels[0]->text, "Jogar");
+  EXPECT_EQ(labels[1]->text, "Sair agora");
+  EXPECT_EQ(labels[2]->text, "Tempo");
   EXPECT_EQ(gc->NomeDoXml, "EN");
   EXPECT_EQ(gc->menu, (std::vector<std::string>{"antes", "Jogar", "Sair agora", "Tempo"}));
   EXPECT_EQ(gc->itensName, (std::vector<std::string>{"nada", "espada"}));

@@ -11,8 +11,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "platform/AchievementController.h"
-#include "world/camera/CameraShake.h"
 #include "platform/Trophies.h"
+#include "player/PlayerController.h"
+#include "world/camera/CameraShake.h"
 
 namespace {
 
@@ -129,6 +130,148 @@ TEST_F(GameControllerTest, HugeThresholdWarnsOnceAndKeepsGrowing) {
     EXPECT_FLOAT_EQ(gc->XpMax, 6e9f);
   }
   EXPECT_EQ(log.count("beyond the whole-number range"), 1);
+}
+
+TEST_F(GameControllerTest, LevelUpShowsThePlayersEffectForThreeSeconds) {
+  eng::GameObject* avatar = runtime.createObject("player");
+  avatar->setActive(false);  // the player only holds its references here
+  auto* player = avatar->addComponent<PlayerController>();
+  player->setEnabled(false);
+  avatar->setActive(true);
+  eng::GameObject* effect = runtime.createObject("levelupObj2", avatar);
+  effect->setActive(false);
+  player->levelupObj2 = effect;
+  runtime.stepFrames(1, kFrame);
+  ASSERT_EQ(gc->PlayerController.get(), player);
+
+  gc->XpMin = gc->XpMax = 10;
+  gc->levelUP();
+  EXPECT_TRUE(effect->activeSelf()) << "at once";
+  runtime.stepFrames(174, kFrame);  // 2.9 s
+  EXPECT_TRUE(effect->activeSelf());
+  runtime.stepFrames(9, kFrame);
+  EXPECT_FALSE(effect->activeSelf()) << "hidden 3 s later";
+}
+
+TEST_F(GameControllerTest, LevelUpWithoutAnEffectWarnsOnce) {
+  runtime.stepFrames(1, kFrame);
+  eng::LogCapture log;
+  for (int i = 0; i < 2; ++i) {
+    gc->XpMin = gc->XpMax = 10;
+    gc->levelUP();
+  }
+  runtime.stepFrames(200, kFrame);
+  EXPECT_EQ(gc->level, 3);
+  EXPECT_EQ(log.count("no level-up effect"), 1);
+}
+
+TEST(GameControllerHelmet, SwitchesOnThePlayersHelmetCollider) {
+  struct Case {
+    const char* what;
+    bool helmet, collider;
+    bool on;
+    int warnings;
+  };
+  const Case cases[] = {
+      {"no helmet: the collider stays off", false, true, false, 0},
+      {"a helmet: on", true, true, true, 0},
+      {"a helmet and no collider: one warning", true, false, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Runtime rt;
+    auto* g = rt.createObject("_GameController")->addComponent<_GameController>();
+    eng::GameObject* avatar = rt.createObject("player");
+    auto* player = avatar->addComponent<PlayerController>();
+    player->setEnabled(false);
+    eng::GameObject* helmet = rt.createObject("capaceteColisao", avatar);
+    helmet->setActive(false);
+    if (c.collider) player->capaceteColisao = helmet;
+    g->capacete = c.helmet;
+    eng::LogCapture log;
+    rt.stepFrames(1, kFrame);  // start-up switches it
+    EXPECT_EQ(helmet->activeSelf(), c.on);
+    g->capacetecolisao();  // as the helmet's armour scene does
+    EXPECT_EQ(helmet->activeSelf(), c.on);
+    EXPECT_EQ(log.count("no helmet collider"), c.warnings);
+  }
+}
+
+TEST_F(GameControllerTest, RoutinesHideTheirPanelsOnTime) {
+  struct Case {
+    const char* routine;
+    bool shownByIt;  // the routine shows it first
+    float seconds;
+  };
+  const Case cases[] = {{"saveicon", false, 3}, {"shieldfx", true, 3}, {"escodenomedafae", false, 6}};
+  auto* save = runtime.createObject("panelSave");
+  auto* shield = runtime.createObject("shieldObj");
+  auto* banner = runtime.createObject("panelfasename");
+  auto* stage0 = runtime.createObject("stagename0");
+  auto* stage1 = runtime.createObject("stagename1");
+  gc->panelSave = save;
+  gc->shieldObj = shield;
+  gc->panelfasename = banner;
+  gc->stagenameObj = {stage0, nullptr, stage1};
+  runtime.stepFrames(1, kFrame);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.routine);
+    for (auto* go : {save, banner, stage0, stage1}) go->setActive(true);
+    shield->setActive(false);
+    const std::string name = c.routine;
+    std::vector<eng::GameObject*> hidden = name == "saveicon" ? std::vector<eng::GameObject*>{save}
+                                           : name == "shieldfx" ? std::vector<eng::GameObject*>{shield}
+                                                                : std::vector<eng::GameObject*>{banner, stage0, stage1};
+    ASSERT_TRUE(gc->startRoutine(c.routine));
+    if (c.shownByIt) {
+      EXPECT_TRUE(shield->activeSelf()) << "shown at once";
+    }
+    runtime.stepFrames(static_cast<int>((c.seconds - 0.1f) * 60), kFrame);
+    for (auto* go : hidden) EXPECT_TRUE(go->activeSelf()) << go->name << " not sooner";
+    runtime.stepFrames(9, kFrame);
+    for (auto* go : hidden) EXPECT_FALSE(go->activeSelf()) << go->name;
+  }
+}
+
+TEST_F(GameControllerTest, RoomsAndMinimapPages) {
+  auto* room1 = runtime.createObject("sala1");
+  auto* room2 = runtime.createObject("sala2");
+  gc->salas = {room1, nullptr, room2};
+  gc->desativaSalas();
+  EXPECT_FALSE(room1->activeSelf());
+  EXPECT_FALSE(room2->activeSelf());
+
+  auto* back = runtime.createObject("tilemapTras");
+  auto* front = runtime.createObject("tilemapFrente");
+  auto* pageBack = runtime.createObject("minimapTras");
+  auto* pageFront = runtime.createObject("minimapFrente");
+  gc->tilemaps = {back, front};
+  gc->minimapsTras = {pageBack, nullptr};
+  gc->minimapsFrente = {pageFront};
+  auto shown = [&] {
+    return std::vector<bool>{back->activeSelf(), front->activeSelf(), pageBack->activeSelf(), pageFront->activeSelf()};
+  };
+  gc->minimap1();
+  EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, true})) << "the front page";
+  gc->minimap();
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, true, false})) << "the back page";
+  gc->tilemaps = {nullptr, front};
+  gc->minimap1();  // without the back tilemap it does nothing
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(GameControllerTest, ThePlaneWalkerIsSetFromSceneData) {
+  eng::GameObject* walker = runtime.createObject("mapTransissao");
+  auto* steps = walker->addComponent<MenuSteps>();
+  const eng::FieldInfo* f = gc->type().findField("mapTransissao");
+  ASSERT_NE(f, nullptr);
+  struct ByName : eng::RefResolver {
+    eng::GameObject* findObject(const std::string& path) override { return eng::rt().find(path); }
+  } resolver;
+  eng::LoadContext ctx;
+  ASSERT_EQ(f->read(*gc, "mapTransissao", ctx), "");
+  for (auto& fix : ctx.fixups) EXPECT_EQ(fix(resolver), "");
+  EXPECT_EQ(gc->mapTransissao.get(), steps);
 }
 
 TEST_F(GameControllerTest, UpdateWeaponTable) {

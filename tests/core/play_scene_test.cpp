@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "core/AudioController.h"
 #include "core/Hud.h"
 #include "core/_GameController.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "platform/AchievementController.h"
+#include "player/PlayerController.h"
 #include "world/camera/CameraShake.h"
 
 namespace {
@@ -42,8 +47,93 @@ TEST(PlayScene, ItsPartsFindEachOtherAndRun) {
   gc->Hud->updatelifebar();
   EXPECT_EQ(gc->Hud->hpBar[1]->sprite, "heart_half");
 
+  // The English texts: the play-time caption and the stage banners the plan names.
+  EXPECT_EQ(gc->NomeDoXml, "EN");
+  EXPECT_EQ(gc->menu[54], "Play time");
+  ASSERT_EQ(gc->stagenameObj.size(), 3u);
+  EXPECT_EQ(gc->stagenameObj[1]->getComponent<eng::ui::Text>()->text, "Ice Cave");
+
   runtime.stepFrames(599, kFrame);
   EXPECT_EQ(gc->timeText, "00:00:10");
+  EXPECT_EQ(gc->txtTime->text, "Play time: 00:00:10");
+}
+
+// A level-up shows the player's effect for 3 s; the helmet switches the helmet collider.
+TEST(PlayScene, LevelUpEffectAndHelmetCollider) {
+  for (bool helmet : {false, true}) {
+    SCOPED_TRACE(helmet ? "helmet owned" : "no helmet");
+    eng::Runtime runtime;
+    ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
+    _GameController* gc = _GameController::instance.get();
+    ASSERT_NE(gc, nullptr);
+    gc->capacete = helmet;  // as a loaded slot would have it before the start-up step
+    runtime.stepFrames(1, kFrame);
+    auto* player = PlayerController::instance.get();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->capaceteColisao);
+    EXPECT_EQ(player->capaceteColisao->activeSelf(), helmet);
+    EXPECT_EQ(player->capaceteColisao->tag, "capacete") << "what the helmet stones look for";
+
+    ASSERT_TRUE(player->levelupObj2);
+    EXPECT_FALSE(player->levelupObj2->activeSelf());
+    gc->XpMin = gc->XpMax;
+    gc->levelUP();
+    EXPECT_TRUE(player->levelupObj2->activeInHierarchy()) << "on at once";
+    runtime.stepFrames(174, kFrame);
+    EXPECT_TRUE(player->levelupObj2->activeSelf());
+    runtime.stepFrames(9, kFrame);
+    EXPECT_FALSE(player->levelupObj2->activeSelf()) << "off at 3 s";
+    EXPECT_EQ(gc->level, 2);
+  }
+}
+
+// The room's walls reach down over the ends of the floor and are drawn over them, so
+// no dark strip shows under them.
+TEST(PlayScene, TheWallsCoverTheEndsOfTheFloor) {
+  eng::Runtime runtime;
+  ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
+  auto rect = [&](const char* path, int& order) {
+    eng::GameObject* go = runtime.find("sala_inicio")->findPath(path);
+    auto* r = go->getComponent<eng::render::SpriteRenderer>();
+    order = r->sortingOrder;
+    const eng::Vec2 size = r->spriteSize();
+    const eng::Vec3 scale = go->transform().lossyScale();
+    const eng::Vec3 at = go->transform().position();
+    return std::array<float, 4>{at.x - size.x * scale.x / 2, at.x + size.x * scale.x / 2,
+                                at.y - size.y * scale.y / 2, at.y + size.y * scale.y / 2};
+  };
+  int floorOrder = 0, order = 0;
+  const auto floor = rect("chao", floorOrder);
+  for (const char* wall : {"parede_esquerda", "parede_direita"}) {
+    SCOPED_TRACE(wall);
+    const auto w = rect(wall, order);
+    EXPECT_LE(w[2], floor[2] + 1e-4f) << "down to the floor's bottom";
+    EXPECT_GT(w[3], floor[3]);
+    const float end = w[0] < 0 ? floor[0] : floor[1];
+    EXPECT_LE(w[0], end + 1e-4f);
+    EXPECT_GE(w[1], end - 1e-4f);
+    const float inward = w[0] < 0 ? w[1] - end : end - w[0];
+    EXPECT_GE(inward, 0.5f) << "over a good stretch of its end (its outline, stretched with it)";
+    EXPECT_GT(order, floorOrder);
+  }
+}
+
+// The hint balloon over the player is a unit across with its "!" on it: a person sees
+// it at 1280 x 720 (32 world pixels a unit, each shown as 2 x 2).
+TEST(PlayScene, TheHintBalloonIsLargeEnoughToSee) {
+  eng::Runtime runtime;
+  ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
+  runtime.stepFrames(1, kFrame);
+  auto* player = PlayerController::instance.get();
+  ASSERT_TRUE(player && player->balao);
+  auto* look = player->balao->getComponent<eng::render::SpriteRenderer>();
+  ASSERT_NE(look, nullptr);
+  const eng::Vec3 scale = player->balao->transform().lossyScale();
+  EXPECT_GE(look->spriteSize().x * std::fabs(scale.x), 1.0f);
+  EXPECT_GE(look->spriteSize().y * std::fabs(scale.y), 1.0f);
+  auto* mark = player->balao->getComponentInChildren<eng::ui::Text>(true);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->text, "!");
 }
 
 }  // namespace

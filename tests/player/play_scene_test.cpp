@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "core/_GameController.h"
@@ -11,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
 #include "player/PlayerController.h"
 
 namespace {
@@ -130,6 +132,25 @@ TEST(PlayerInPlayScene, TheTouchPanelDrivesThePlayerOnAHandheld) {
     // The play scene grants the necklace and the gloves, so their buttons show.
     EXPECT_TRUE(panel->findChild("btnAgarrao")->activeSelf());
     EXPECT_TRUE(panel->findChild("btnDash")->activeSelf());
+
+    // Every button carries a label of its own, and a finger on the label still
+    // presses the button.
+    std::set<std::string> labels;
+    for (eng::GameObject* button : panel->children()) {
+      SCOPED_TRACE(button->name);
+      std::string label;
+      for (auto* t : button->getComponentsInChildren<eng::ui::Text>(true)) {
+        label += t->text;
+        EXPECT_FALSE(t->raycastTarget);
+      }
+      EXPECT_FALSE(label.empty());
+      labels.insert(label);
+      if (button->activeSelf()) {
+        EXPECT_EQ(input.uiElementAt(screenOf(button->name.c_str())), button);
+      }
+    }
+    EXPECT_EQ(panel->children().size(), 10u);
+    EXPECT_EQ(labels.size(), 10u) << "no two alike";
   }
 }
 

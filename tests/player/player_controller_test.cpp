@@ -6,6 +6,10 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/scene/prefab.h"
+#include "engine/scene/scene_manager.h"
+#include "player/stopdash.h"
+#include "tests/engine/temp_dir.h"
 #include "tests/player/player_rig.h"
 
 namespace player_test {
@@ -547,6 +551,40 @@ TEST(PlayerRoomWithPartsMissing, WarnsOnceAndStillRunsAndJumps) {
   EXPECT_EQ(rig.log.count("the heart bar (Hud) is missing"), 1);
   EXPECT_EQ(rig.log.count("balao (the hint balloon) is missing"), 1);
   EXPECT_EQ(rig.log.count(eng::LogLevel::Error), 0);
+}
+
+// ---- references other parts read ----
+
+// The skins, skills and death sequence read these; scene data sets them.
+TEST(PlayerSceneData, TheSkinSkillAndDeathReferencesAreSetFromSceneData) {
+  testutil::TempAssets assets;
+  assets.write("templates/mira.json", R"({"name": "mira"})");
+  assets.write("scenes/fields.json", R"({"objects": [
+    {"name": "skin", "components": [{"type": "stopdash"}]},
+    {"name": "touchPanel"}, {"name": "aura"}, {"name": "levelup"}, {"name": "aimNow"},
+    {"name": "player", "components": [{"type": "PlayerController", "enabled": false, "fields": {
+      "reSkin": "skin", "touch": "touchPanel", "materiais": ["Sprites-Default", "Glow"],
+      "comLuz": "Lit", "semLuz": "Unlit", "playerAura": "aura", "levelupObj": "levelup",
+      "mira": "mira", "miratemp": "aimNow", "audioDeath": "death"}}]}]})");
+  eng::Runtime rt;
+  auto& scenes = rt.system<eng::SceneManager>();
+  scenes.setBuildList({"fields"});
+  eng::LogCapture log;
+  ASSERT_TRUE(scenes.loadSceneNow("fields"));
+  auto* pc = rt.find("player")->getComponent<PlayerController>();
+  ASSERT_NE(pc, nullptr);
+  EXPECT_EQ(pc->reSkin.get(), rt.find("skin")->getComponent<stopdash>());
+  EXPECT_EQ(pc->touch.get(), rt.find("touchPanel"));
+  ASSERT_EQ(pc->materiais.size(), 2u);
+  EXPECT_EQ(pc->materiais[1].name, "Glow");
+  EXPECT_EQ(pc->comLuz.name, "Lit");
+  EXPECT_EQ(pc->semLuz.name, "Unlit");
+  EXPECT_EQ(pc->playerAura.get(), rt.find("aura"));
+  EXPECT_EQ(pc->levelupObj.get(), rt.find("levelup"));
+  EXPECT_EQ(pc->mira.get(), eng::Prefab::load("mira"));
+  EXPECT_EQ(pc->miratemp.get(), rt.find("aimNow"));
+  EXPECT_EQ(pc->audioDeath, "death");
+  EXPECT_EQ(log.count(eng::LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -39,6 +39,15 @@ eng::Routine Aguas::splashAndando() {
   RemoveLoop = false;
 }
 
+void Aguas::onDisable() {
+  // A wait cut short would leave RemoveLoop set and stop the walking splashes for good.
+  if (routineCount("splashAndando") > 0) {
+    stopRoutine("splashAndando");
+    RemoveLoop = false;
+  }
+  if (!gameObject().activeInHierarchy()) estaNaAgua = false;
+}
+
 void Aguas::onTriggerEnter2D(eng::Collider2D& other) {
   if (!wades(other.gameObject())) return;
   estaNaAgua = true;

@@ -1,6 +1,8 @@
 #pragma once
 // Shallow water: the player and enemies splash when they step in and out, and a player
-// walking through leaves a splash every 0.25 s.
+// walking through leaves a splash every 0.25 s. Switched off, it re-arms the walking
+// splash; with its object switched off it forgets who was in (coming back on, a
+// player standing in it enters afresh).
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/prefab.h"
@@ -19,6 +21,7 @@ class Aguas : public eng::Behaviour {
   void fixedUpdate() override;
   void onTriggerEnter2D(eng::Collider2D& other) override;
   void onTriggerExit2D(eng::Collider2D& other) override;
+  void onDisable() override;
 
   eng::Routine splashAndando();
 

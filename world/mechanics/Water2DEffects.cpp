@@ -14,6 +14,10 @@ constexpr float kThrowOutForce = 350.0f;
 constexpr float kEnterSplashBelow = 0.1f;
 constexpr float kLeaveSplashBelow = 0.3f;
 constexpr float kSplashLife = 1.0f;
+
+// The water that took the player in, until anything leaves a deep water; none once
+// that water is removed.
+eng::Ref<Water2DEffects> g_holder;
 }  // namespace
 
 ENG_REFLECT(Water2DEffects) {
@@ -61,6 +65,7 @@ void Water2DEffects::onTriggerEnter2D(eng::Collider2D& other) {
   if (bolhas) bolhas->setActive(true);
   PlayerController->speedAgua = kWaterDrag;
   rb->setGravityScale(kInWaterGravity);
+  g_holder = this;
   splash(other, kEnterSplashBelow, true);
 }
 
@@ -68,11 +73,24 @@ void Water2DEffects::onTriggerExit2D(eng::Collider2D& other) {
   if (ignored(other)) return;
   eng::logDebug("agua OnTriggerExit2D");
   sound();
+  letGo();
+  throwOut();
+  splash(other, kLeaveSplashBelow, true);
+}
+
+// Whatever leaves, the player's water state goes.
+void Water2DEffects::letGo() {
+  g_holder.reset();
   if (bolhas) bolhas->setActive(false);
   PlayerController->speedAgua = 0;
   PlayerController->playerRb->setGravityScale(kOutGravity);
-  throwOut();
-  splash(other, kLeaveSplashBelow, true);
+}
+
+// No exit comes once the water is off: the player would stay slow and light.
+void Water2DEffects::onDisable() {
+  if (g_holder.get() != this) return;
+  g_holder.reset();
+  if (PlayerController && PlayerController->playerRb) letGo();
 }
 
 void Water2DEffects::onTriggerStay2D(eng::Collider2D& other) {

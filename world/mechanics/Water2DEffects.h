@@ -23,10 +23,12 @@ class Water2DEffects : public eng::Behaviour {
   void onTriggerEnter2D(eng::Collider2D& other) override;
   void onTriggerExit2D(eng::Collider2D& other) override;
   void onTriggerStay2D(eng::Collider2D& other) override;
+  void onDisable() override;
 
  private:
   bool ignored(eng::Collider2D& other) const;
   void splash(eng::Collider2D& other, float below, bool timed);
   void throwOut();
   void sound();
+  void letGo();
 };

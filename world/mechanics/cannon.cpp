@@ -1,5 +1,7 @@
 #include "world/mechanics/cannon.h"
 
+#include <cmath>
+
 #include "core/_GameController.h"
 #include "world/camera/CameraShake.h"
 
@@ -10,6 +12,15 @@ constexpr float kButtonHeld = 3.0f;   // a firing button stays down this long af
 constexpr float kRumbleAmplitude = 0.5f;
 constexpr float kRumbleFrequency = 200.0f;
 constexpr float kRumbleTime = 0.3f;
+
+// A share of the way from one angle to another, the short way round: angles read back
+// in [0, 360) would never meet an aim outside it (-90, 450), and the barrel would turn on.
+float turnTowards(float from, float to, float share) {
+  float delta = std::fmod(to - from, 360.0f);
+  if (delta > 180.0f) delta -= 360.0f;
+  if (delta < -180.0f) delta += 360.0f;
+  return from + delta * share;
+}
 }  // namespace
 
 ENG_REFLECT(cannon) {
@@ -33,8 +44,8 @@ void cannon::fixedUpdate() {
   const eng::Vec3 own = transform().eulerAngles();
   const eng::Vec3 aim{own.x, angle, own.z};
   const eng::Vec3 now = CannonRotation->eulerAngles();
-  CannonRotation->setEulerAngles({eng::lerp(now.x, aim.x, kTurnShare), eng::lerp(now.y, aim.y, kTurnShare),
-                                  eng::lerp(now.z, aim.z, kTurnShare)});
+  CannonRotation->setEulerAngles({turnTowards(now.x, aim.x, kTurnShare), turnTowards(now.y, aim.y, kTurnShare),
+                                  turnTowards(now.z, aim.z, kTurnShare)});
 }
 
 void cannon::onTriggerEnter2D(eng::Collider2D& other) {

@@ -12,6 +12,7 @@ void esteira::start() {
 void esteira::onTriggerStay2D(eng::Collider2D& other) {
   if (!other.gameObject().compareTag("Player") || !PlayerController || !PlayerController->ground) return;
   PlayerController->esteira = true;
+  carrying_ = true;
   if (carriedAt_ == eng::Time::fixedTime) return;
   carriedAt_ = eng::Time::fixedTime;
   eng::Transform& t = PlayerController->transform();
@@ -21,4 +22,12 @@ void esteira::onTriggerStay2D(eng::Collider2D& other) {
 void esteira::onTriggerExit2D(eng::Collider2D& other) {
   if (!other.gameObject().compareTag("Player") || !PlayerController) return;
   PlayerController->esteira = false;
+  carrying_ = false;
+}
+
+// No exit comes once the conveyor is off: the flag would block the grab for good.
+void esteira::onDisable() {
+  if (!carrying_) return;
+  carrying_ = false;
+  if (PlayerController) PlayerController->esteira = false;
 }

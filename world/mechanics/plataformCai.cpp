@@ -29,12 +29,24 @@ void plataformCai::onCollisionEnter2D(const eng::Collision2D& c) {
 }
 
 eng::Routine plataformCai::cai() {
-  const eng::Vec3 home = transform().position();
+  home_ = transform().position();
   co_await eng::wait(kBeforeFall);
   body_ = gameObject().addComponent<eng::Rigidbody2D>();
   co_await eng::wait(kFallFor);
+  endFall();
+}
+
+void plataformCai::endFall() {
   if (body_) eng::destroy(body_.get());
   body_.reset();
-  transform().setPosition(home);
+  transform().setPosition(home_);
   transform().setEulerAngles({0, 0, 0});
+}
+
+// Its routine ends with its object: the fall must end with it, or the added body
+// stays and the platform never comes back.
+void plataformCai::onDisable() {
+  if (routineCount("cai") == 0) return;
+  stopRoutine("cai");
+  endFall();
 }

@@ -410,6 +410,51 @@ TEST_F(AnimFixture, MissingControllerLeavesAnInertAnimator) {
   anim->play("y");
 }
 
+// A state that picks its clip by a float parameter (thresholds listed out of order).
+const char* kBlendPig = R"({
+  "parameters": [ { "name": "Blend", "type": "float" } ],
+  "clips": [ { "name": "pig_a", "length": 1, "sprites": [ { "time": 0, "sprite": "a0" }, { "time": 0.5, "sprite": "a1" } ] },
+             { "name": "pig_b", "length": 1, "sprites": [ { "time": 0, "sprite": "b0" }, { "time": 0.5, "sprite": "b1" } ] },
+             { "name": "pig_c", "length": 2, "sprites": [ { "time": 0, "sprite": "c0" }, { "time": 1, "sprite": "c1" } ] } ],
+  "states": [ { "name": "idle", "blend": { "param": "Blend",
+                "clips": [ { "threshold": 2, "clip": "pig_c" }, { "threshold": 0, "clip": "pig_a" },
+                           { "threshold": 1, "clip": "pig_b" } ] } } ] })";
+
+namespace {
+struct BlendCase {
+  float value;
+  const char* clip;
+};
+}  // namespace
+
+TEST_F(AnimFixture, ABlendStatePicksTheClipOfTheNearestThreshold) {
+  const BlendCase cases[] = {{-5, "pig_a"},  {0, "pig_a"},   {0.4f, "pig_a"}, {0.6f, "pig_b"},
+                             {1.5f, "pig_b"}, {1.7f, "pig_c"}, {9, "pig_c"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    make(kBlendPig);
+    anim->setFloat("Blend", c.value);
+    runTo(eng::Time::frameCount + 1);
+    EXPECT_EQ(anim->currentClipName(), c.clip);
+    EXPECT_EQ(anim->currentSprite[0], c.clip[4]);
+    eng::destroy(go);
+  }
+}
+
+// The parameter moving on mid-state: the other clip goes on from the same fraction.
+TEST_F(AnimFixture, ABlendStateFollowsItsParameter) {
+  make(kBlendPig);
+  runTo(33);  // 0.55 s into pig_a
+  EXPECT_EQ(anim->currentSprite, "a1");
+  anim->setFloat("Blend", 2);
+  runTo(34);
+  EXPECT_EQ(anim->currentClipName(), "pig_c");
+  EXPECT_FLOAT_EQ(anim->currentClipLength(), 2);
+  EXPECT_NEAR(anim->normalizedTime(), 0.55f + 1.0f / 120.0f, 1e-4f);  // 1.1 s into the 2 s clip, then a frame
+  EXPECT_EQ(anim->currentSprite, "c1");  // past half of pig_c
+  EXPECT_EQ(anim->currentStateName(), "idle");
+}
+
 namespace {
 struct BadControllerCase {
   const char* name;
@@ -442,6 +487,46 @@ TEST(AnimatorController, MalformedControllers) {
        "a transition without conditions needs an exit time"},
       {"unknown default", R"({"states":[{"name":"s"}],"defaultState":"q"})",
        "no default state 'q'; the first state is the default"},
+      {"an object track on another field",
+       R"({"clips":[{"name":"c","length":1,"tracks":[{"component":"GameObject","field":"visible",
+           "keys":[{"time":0,"value":true}]}]}],"states":[{"name":"s"}]})",
+       "clips[0].tracks[0]: an object track writes \"active\", not 'visible'"},
+      {"an enabled flag that is no boolean",
+       R"({"clips":[{"name":"c","length":1,"tracks":[{"component":"BoxCollider2D","field":"enabled",
+           "keys":[{"time":0,"value":1}]}]}],"states":[{"name":"s"}]})",
+       "\"enabled\" takes true or false, not 1"},
+      {"a negative index",
+       R"({"clips":[{"name":"c","length":1,"tracks":[{"component":"Puppet","field":"combo","index":-1,
+           "keys":[{"time":0,"value":1}]}]}],"states":[{"name":"s"}]})",
+       "\"index\" must be a whole number from 0"},
+      {"a transform field that is none",
+       R"({"clips":[{"name":"c","length":1,"tracks":[{"component":"Transform","field":"scale",
+           "keys":[{"time":0,"value":[1,1]}]}]}],"states":[{"name":"s"}]})",
+       "a transform track writes localPosition, position, localScale, localEulerAngles or eulerAngles, not 'scale'"},
+      {"angles of two numbers",
+       R"({"clips":[{"name":"c","length":1,"tracks":[{"component":"Transform","field":"eulerAngles",
+           "keys":[{"time":0,"value":[1,1]}]}]}],"states":[{"name":"s"}]})",
+       "'eulerAngles' takes one number (about z) or three, not [1,1]"},
+      {"a position of text",
+       R"({"clips":[{"name":"c","length":1,"tracks":[{"component":"Transform","field":"position",
+           "keys":[{"time":0,"value":"up"}]}]}],"states":[{"name":"s"}]})",
+       "a transform track takes numbers, not \"up\""},
+      {"interpolated keys of different lengths",
+       R"({"clips":[{"name":"c","length":1,"tracks":[{"component":"Puppet","field":"glow","interpolate":true,
+           "keys":[{"time":0,"value":[1,1]},{"time":1,"value":[1,1,1]}]}]}],"states":[{"name":"s"}]})",
+       "the keys of an interpolated track must hold as many numbers as each other"},
+      {"interpolated text",
+       R"({"clips":[{"name":"c","length":1,"tracks":[{"component":"Puppet","field":"glow","interpolate":true,
+           "keys":[{"time":0,"value":"x"}]}]}],"states":[{"name":"s"}]})",
+       "an interpolated track takes numbers or lists of numbers, not \"x\""},
+      {"a blend by an int",
+       R"({"parameters":[{"name":"i","type":"int"}],"clips":[{"name":"c","length":1}],
+           "states":[{"name":"s","blend":{"param":"i","clips":[{"threshold":0,"clip":"c"}]}}]})",
+       "states[0].blend: 'i' is a int, not a float"},
+      {"a blend of an unknown clip",
+       R"({"parameters":[{"name":"f","type":"float"}],
+           "states":[{"name":"s","blend":{"param":"f","clips":[{"threshold":0,"clip":"zz"}]}}]})",
+       "states[0].blend.clips[0]: no clip 'zz'"},
   };
   eng::Runtime rt;
   for (const auto& c : cases) {

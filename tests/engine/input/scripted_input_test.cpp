@@ -68,6 +68,20 @@ TEST(ScriptedInput, ReportsEveryBadLineAndAddsNothing) {
   EXPECT_EQ(errors.size(), 2u);
   EXPECT_FALSE(s.loadFile("/no/such/input/file", errors));
   EXPECT_NE(errors.back().find("cannot open"), std::string::npos);
+  EXPECT_FALSE(s.loadFile(input_test::dataDir(), errors));
+  EXPECT_NE(errors.back().find("is a folder, not a file"), std::string::npos);
+}
+
+// A bad line of any length is quoted in short, with its control bytes escaped.
+TEST(ScriptedInput, ABadLineIsQuotedShortAndEscaped) {
+  eng::Runtime rt;
+  eng::ScriptedInput s;
+  std::vector<std::string> errors;
+  const std::string huge(5 * 1024 * 1024, 'x');
+  EXPECT_FALSE(s.parse("10 press <Keyboard>/space 1 " + huge + "\n\x1b[2J" + huge + " 1\n", errors));
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], "line 1: '" + std::string(80, 'x') + "...' is not a number");
+  EXPECT_EQ(errors[1], "line 2: expected a frame number, found '\\x1b[2J" + std::string(76, 'x') + "...'");
 }
 
 // Events apply in the input step of their frame, in the order of their lines.
@@ -87,6 +101,25 @@ TEST_F(InputFixture, EventsApplyAtTheirFrames) {
                         "4 performed movimento (-1,0) <Keyboard>/a", "5 cancelled movimento (0,0) <Keyboard>/a",
                         "5 cancelled pular (0,0) <Keyboard>/space"}));
   EXPECT_EQ(script.pending(), 0u);
+}
+
+// Lines in any order are sorted by frame once; within a frame, events keep the order
+// they were given in, after what was queued before.
+TEST_F(InputFixture, LinesInAnyOrderApplyByFrameKeepingTheirOrderWithinOne) {
+  listen({"pular"});
+  script.press(2, "<Keyboard>/space");
+  std::string lines;
+  for (int f = 3000; f >= 3; --f) lines += std::to_string(f) + (f % 2 ? " release" : " press") + " <Keyboard>/space\n";
+  lines += "2 release <Keyboard>/space\n2 press <Keyboard>/space\n";
+  play(lines);
+  EXPECT_EQ(script.pending(), 3001u);
+  runTo(4);
+  EXPECT_EQ(take(), (std::vector<std::string>{
+                        "2 started pular (1,0) <Keyboard>/space", "2 performed pular (1,0) <Keyboard>/space",
+                        "2 cancelled pular (0,0) <Keyboard>/space", "2 started pular (1,0) <Keyboard>/space",
+                        "2 performed pular (1,0) <Keyboard>/space", "3 cancelled pular (0,0) <Keyboard>/space",
+                        "4 started pular (1,0) <Keyboard>/space", "4 performed pular (1,0) <Keyboard>/space"}));
+  EXPECT_EQ(script.applied(), 5u);
 }
 
 TEST_F(InputFixture, AControlWithoutADeviceIsReported) {

@@ -33,6 +33,7 @@ class FieldProbe : public eng::Behaviour {
   eng::Ref<eng::GameObject> target;
   eng::Ref<eng::Transform> anchor;
   eng::Ref<FieldProbe> peer;
+  eng::Ref<eng::Behaviour> anyBehaviour;  // the first behaviour on its object
   eng::Ref<eng::Prefab> spawn;
   std::vector<int> numbers;
   std::vector<std::string> words;
@@ -70,6 +71,7 @@ ENG_REFLECT(FieldProbe) {
   r.field("target", &FieldProbe::target);
   r.field("anchor", &FieldProbe::anchor);
   r.field("peer", &FieldProbe::peer);
+  r.field("anyBehaviour", &FieldProbe::anyBehaviour);
   r.field("spawn", &FieldProbe::spawn);
   r.field("numbers", &FieldProbe::numbers);
   r.field("words", &FieldProbe::words);
@@ -90,7 +92,7 @@ const char* kFullScene = R"({
      "components": [{"type": "FieldProbe", "fields": {
         "flag": true, "count": -7, "speed": 2.5, "precise": 0.125, "label": "héros 中文",
         "mode": 2, "v2": [3, 4], "v3": {"x": 5, "y": 6, "z": 7}, "tint": [1, 0.5, 0.25, 0.5],
-        "target": "last", "anchor": "hero/hand", "peer": "last/inner", "spawn": "spark",
+        "target": "last", "anchor": "hero/hand", "peer": "last/inner", "anyBehaviour": "last/inner", "spawn": "spark",
         "numbers": [1, 2, 3], "words": ["a", "b"], "flags": [true, false, true],
         "triple": [0.5, 1.5], "group": ["first", "last/inner", null]}}],
      "children": [{"name": "hand", "active": false, "transform": {"position": [0.5, 0, 0]}}]},
@@ -152,6 +154,7 @@ TEST_F(SceneDataTest, EveryFieldKindArrives) {
   EXPECT_EQ(p->target.get(), last);
   EXPECT_EQ(p->anchor.get(), &hand->transform());
   EXPECT_EQ(p->peer.get(), last->findChild("inner")->getComponent<FieldProbe>());
+  EXPECT_EQ(p->anyBehaviour.get(), p->peer.get());
   EXPECT_EQ(p->spawn.get(), eng::Prefab::load("spark"));
   EXPECT_EQ(p->numbers, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(p->words, (std::vector<std::string>{"a", "b"}));

@@ -140,6 +140,16 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenWideCharacters) {
   EXPECT_EQ(lines("one\ntwo", 0), (L{"one", "two"}));
   EXPECT_EQ(lines("日本語の文章", 30), (L{"日本語", "の文章"}));
   EXPECT_EQ(lines("toolongwordhere", 20), (L{"toolongwordhere"}));  // a word longer than a line stays whole
+  // Closing punctuation goes with the character before it, an opening bracket with the one after.
+  EXPECT_EQ(lines("日本語の文章。", 60), (L{"日本語の文", "章。"}));
+  EXPECT_EQ(lines("あいう「えお」", 40), (L{"あいう", "「えお」"}));
+  EXPECT_EQ(lines("ありがとう！！", 50), (L{"ありがと", "う！！"}));
+  // Korean breaks at spaces, not between syllables.
+  EXPECT_EQ(lines("한국어 문장입니다", 50), (L{"한국어", "문장입니다"}));
+  // A colour change inside a word is no place to break.
+  const Color red{1, 0, 0, 1};
+  render::TextLayout coloured = render::layoutText({{"ab", w}, {"cd", red}}, 10, 15, m);
+  EXPECT_EQ(coloured.lineWidths.size(), 1u);
   // Bad UTF-8 reaches the fonts as replacement characters, never as broken bytes.
   EXPECT_EQ(lines("a\xE3\x81", 0), (L{"a\xEF\xBF\xBD"}));
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <set>
+
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/platform/random.h"
@@ -183,6 +187,73 @@ TEST(relampago, StormPatternLightAndAfterglow) {
   EXPECT_FLOAT_EQ(light->intensity, 1.0f);
 }
 
+// One storm seen frame by frame: the four objects and the light, each time they change.
+struct StormState {
+  bool o0, o1, o2, o3;
+  float light;
+  bool operator==(const StormState&) const = default;
+};
+
+TEST(relampago, EveryStepShowsItsObjectsAndLightAndTheAfterglowFollowsTheDraw) {
+  eng::Random::setSeed(11);
+  eng::LogCapture log;
+  eng::Runtime runtime;
+  eng::GameObject* storm = runtime.createObject("storm");
+  storm->setActive(false);
+  auto* light = storm->addComponent<eng::render::Light>();
+  auto* r = storm->addComponent<relampago>();
+  std::array<eng::GameObject*, 4> o{};
+  for (size_t i = 0; i < 4; ++i) r->obj[i] = o[i] = runtime.createObject("raio" + std::to_string(i));
+  r->luzfundo = light;
+  light->intensity = 1;
+  storm->setActive(true);
+
+  auto now = [&] {
+    return StormState{o[0]->activeSelf(), o[1]->activeSelf(), o[2]->activeSelf(), o[3]->activeSelf(), light->intensity};
+  };
+  // Each change, the frame it came at and the afterglow draws logged so far.
+  struct Change {
+    StormState first;
+    int second;
+    int drawnOnes, drawnTwos;
+  };
+  std::vector<Change> changes{{now(), 0, 0, 0}};
+  for (int f = 1; f <= 60 * 150; ++f) {
+    runtime.stepFrames(1, kFrame);
+    if (!(now() == changes.back().first))
+      changes.push_back({now(), f, log.count("relampago: afterglow 1"), log.count("relampago: afterglow 2")});
+  }
+  // Step 4 repeats step 3's look, so a storm shows six changes.
+  const StormState looks[] = {
+      {true, true, false, false, 3},   // 2: the flash
+      {false, true, false, false, 3},  // 3 and 4
+      {true, false, false, false, 1},  // 5
+      {false, true, false, false, 3},  // 6
+      {true, false, false, false, 1},  // 7
+  };
+  // Shortest and longest stay of each look, in seconds.
+  const float stays[][2] = {{0.05f, 0.1f}, {0.15f, 0.3f}, {0.1f, 0.2f}, {1, 1}, {1, 1}};
+  int storms = 0, glows[3] = {0, 0, 0};
+  for (size_t i = 1; i + 5 < changes.size(); i += 6) {
+    SCOPED_TRACE(storms);
+    for (size_t k = 0; k < 5; ++k) {
+      EXPECT_EQ(changes[i + k].first, looks[k]) << "step look " << k;
+      const float stay = static_cast<float>(changes[i + k + 1].second - changes[i + k].second) * kFrame;
+      EXPECT_GE(stay, stays[k][0] - 1.5f * kFrame) << "step look " << k;
+      EXPECT_LE(stay, stays[k][1] + 1.5f * kFrame) << "step look " << k;
+    }
+    const StormState& after = changes[i + 5].first;
+    EXPECT_NE(after.o2, after.o3) << "one afterglow";
+    ++glows[after.o2 ? 1 : 2];
+    EXPECT_EQ(changes[i + 5].drawnOnes, glows[1]) << "a draw of 1 shows obj[2]";
+    EXPECT_EQ(changes[i + 5].drawnTwos, glows[2]) << "a draw of 2 shows obj[3]";
+    ++storms;
+  }
+  EXPECT_GE(storms, 4);
+  EXPECT_GT(glows[1], 0);
+  EXPECT_GT(glows[2], 0);
+}
+
 TEST(bolhasMar, ShowsTheBubblesAtThePlayerForFourToSevenSecondsThenRestarts) {
   eng::Random::setSeed(3);
   eng::Runtime runtime;
@@ -205,23 +276,23 @@ TEST(bolhasMar, ShowsTheBubblesAtThePlayerForFourToSevenSecondsThenRestarts) {
 
   p->transform().setPosition({9, 3, 0});
   int restarts = 0;
-  float since = 0, shortest = 100, longest = 0;
-  for (int i = 0; i < 60 * 40; ++i) {
+  int since = 0;
+  std::set<int> spells;  // whole seconds
+  for (int i = 0; i < 60 * 150; ++i) {
     runtime.stepFrames(1, kFrame);
-    since += kFrame;
+    ++since;
     if (bubbles->transform().position().x == 9) {
       ++restarts;
-      shortest = std::min(shortest, since);
-      longest = std::max(longest, since);
+      const float seconds = static_cast<float>(since) * kFrame;
+      EXPECT_NEAR(seconds, std::round(seconds), 2 * kFrame) << "a whole number of seconds";
+      spells.insert(static_cast<int>(std::round(seconds)));
       since = 0;
       bubbles->transform().setPosition({0, 0, 4});
       EXPECT_TRUE(bubbles->activeSelf());
     }
   }
-  EXPECT_GE(restarts, 5);
-  EXPECT_GE(shortest, 4.0f - 2 * kFrame);
-  EXPECT_LE(longest, 7.0f + 2 * kFrame);
-  EXPECT_GE(longest - shortest, 1.0f - 2 * kFrame) << "the spell varies";
+  EXPECT_GE(restarts, 20);
+  EXPECT_EQ(spells, (std::set<int>{4, 5, 6, 7})) << "from 4 up to 7 s, both ends drawn";
 }
 
 }  // namespace

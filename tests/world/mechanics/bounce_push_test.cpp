@@ -40,6 +40,8 @@ TEST(balao, ThePlayerLandingIsThrownUpKeepingItsRun) {
   for (int i = 0; i < 30; ++i, w.frames(1)) highest = std::max(highest, w.body->velocity().y);
   // 420 over one 0.02 s step: 8.4 units per second up, less a step of gravity.
   EXPECT_NEAR(highest, 8.4f - 9.81f * 0.02f, 0.4f);
+  // The force's horizontal part is the run speed itself: 1.5 over one step adds 0.03.
+  EXPECT_NEAR(w.body->velocity().x, 1.5f + 1.5f * 0.02f, 0.004f);
   EXPECT_TRUE(w.anim->isCurrentState("Jump_up"));
 }
 

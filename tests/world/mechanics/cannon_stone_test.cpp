@@ -109,6 +109,29 @@ TEST(cannon, TurnsTowardsItsAngleWhileTheButtonIsDown) {
   EXPECT_NEAR(w.gun->transform().eulerAngles().y, y, 0.3f) << "stops turning once up";
 }
 
+TEST(cannon, ReachesItsAngleTheShortWayAndStops) {
+  struct Case {
+    float angle;
+    float reads;  // as the barrel's angle reads back, in [0, 360)
+  };
+  const Case cases[] = {{-90, 270}, {-1, 359}, {0, 0}, {359, 359}, {450, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    Cannon w;
+    w.c->fire = false;
+    w.c->angle = c.angle;
+    w.gun->transform().setEulerAngles({0, 10, 0});
+    w.stepOn();
+    w.seconds(25);  // 1250 steps of 0.5 % each
+    // How far apart two angles lie on the circle.
+    auto apart = [](float a, float b) { return std::fabs(std::fmod(a - b + 540.0f, 360.0f) - 180.0f); };
+    const float reached = w.gun->transform().eulerAngles().y;
+    EXPECT_LT(apart(reached, c.reads), 0.5f) << "reached";
+    w.seconds(1);
+    EXPECT_LT(apart(w.gun->transform().eulerAngles().y, reached), 0.05f) << "and the barrel stops";
+  }
+}
+
 TEST(cannon, ABrokenSetUpIsQuiet) {
   Cannon w;
   w.c->CameraShake.reset();

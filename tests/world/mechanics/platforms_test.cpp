@@ -144,4 +144,25 @@ TEST(platformMove, SwitchingThePlatformOffDropsItsRiderFirst) {
   EXPECT_EQ(w.player->parent(), w.obj) << "and picks the player up again";
 }
 
+TEST(platformMove, RemovedWithItsRiderLetsTheRiderGoWhereItStands) {
+  Carrier w;
+  w.obj->transform().setLocalScale({1, 1, 1});
+  w.seconds(0.5f);
+  ASSERT_EQ(w.player->parent(), w.obj);
+  w.obj->transform().setPosition({2, 1, -1.1f});  // carried along
+  const eng::Vec3 at = w.player->transform().position();
+  eng::Ref<eng::GameObject> rider{w.player};
+  w.rt.destroy(w.obj);
+  w.rt.flushRemovals();
+  EXPECT_FALSE(w.alive) << "the platform is gone";
+  ASSERT_TRUE(rider) << "its rider is not";
+  EXPECT_EQ(w.player->parent(), nullptr);
+  EXPECT_TRUE(w.player->activeInHierarchy());
+  EXPECT_TRUE(w.body->isActiveAndEnabled()) << "its body is back in the simulation";
+  EXPECT_NEAR(w.px(), at.x, 1e-4f);
+  EXPECT_NEAR(w.py(), at.y, 1e-4f);
+  w.seconds(0.5f);
+  EXPECT_LT(w.py(), at.y - 0.3f) << "and falls with nothing under it";
+}
+
 }  // namespace

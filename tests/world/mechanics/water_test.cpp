@@ -6,6 +6,20 @@
 
 namespace {
 
+// Counts the trigger contacts its object hears.
+class ContactCount : public eng::Behaviour {
+  ENG_TYPE(ContactCount)
+  int enters = 0, exits = 0;
+  void onTriggerEnter2D(eng::Collider2D&) override { ++enters; }
+  void onTriggerExit2D(eng::Collider2D&) override { ++exits; }
+};
+
+}  // namespace
+
+ENG_REFLECT_NAMED(ContactCount, "WaterTestContactCount") { (void)r; }
+
+namespace {
+
 using mechanics_test::MechanicsRig;
 
 constexpr const char* kSplash = "splash(Clone)";
@@ -50,12 +64,39 @@ TEST(Water2DEffects, RisingInIsSilentAndASecondWaterDoesNothing) {
   EXPECT_FLOAT_EQ(w.pc->speedAgua, 0.8f);
 
   // A second, overlapping body of water met while already in one.
-  w.body->setVelocity({0, -1});
+  w.player->transform().setPosition({0, -13, -1.1f});
+  w.body->setVelocity({0, 0});
   w.pc->speedAgua = 0.5f;
-  eng::GameObject* second = w.box("agua2", {0, -5, -1.1f}, {6, 3}, true);
+  const int splashes = w.count(kSplash);
+  eng::GameObject* second = w.box("agua2", {0, -13, -1.1f}, {3, 3}, true);
   second->addComponent<Water2DEffects>();
+  auto* heard = second->addComponent<ContactCount>();
   w.frames(3);
+  ASSERT_EQ(heard->enters, 1) << "the player is in the second body too";
   EXPECT_FLOAT_EQ(w.pc->speedAgua, 0.5f) << "the second water leaves the player alone";
+  EXPECT_FLOAT_EQ(w.body->gravityScale(), 0.3f);
+  EXPECT_EQ(w.count(kSplash), splashes);
+
+  // Whatever leaves a deep water, the player's water state goes, even inside the first.
+  w.player->transform().setPosition({0, -8, -1.1f});
+  w.frames(2);
+  EXPECT_EQ(heard->exits, 1);
+  EXPECT_FLOAT_EQ(w.body->gravityScale(), 1.5f);
+  EXPECT_FLOAT_EQ(w.pc->speedAgua, 0.0f);
+}
+
+TEST(Water2DEffects, AnyObjectLeavingResetsThePlayersWaterState) {
+  DeepWater w;
+  ASSERT_TRUE(w.until([&] { return w.inWater(); }));
+  eng::GameObject* stone = w.rt.createObject("pedra");
+  stone->transform().setPosition({2, -5, -1.1f});
+  stone->addComponent<eng::Rigidbody2D>()->setGravityScale(0);
+  stone->addComponent<eng::BoxCollider2D>()->setSize({0.3f, 0.3f});
+  w.frames(2);
+  stone->transform().setPosition({20, -5, -1.1f});
+  w.frames(2);
+  EXPECT_FLOAT_EQ(w.body->gravityScale(), 1.5f);
+  EXPECT_FLOAT_EQ(w.pc->speedAgua, 0.0f);
 }
 
 TEST(Water2DEffects, LeavingThrowsThePlayerUpAndRestoresGravity) {
