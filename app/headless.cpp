@@ -73,7 +73,9 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" state=%s level=%d life=%d/%d mana=%s/%s gold=%d playtime=%s", gameStateName(gc->CurrentState),
                 gc->level, gc->HpMin, gc->HpMax, _GameController::numberText(gc->Mpmin).c_str(),
                 _GameController::numberText(gc->Mpmax).c_str(), gc->gold, gc->timeText.c_str());
-  if (const _GameController* gc = _GameController::instance.get()) std::printf(" inventory=%zu", gc->itemInventory.size());
+  if (const _GameController* gc = _GameController::instance.get())
+    std::printf(" xp=%s/%s inventory=%zu", _GameController::numberText(gc->XpMin).c_str(),
+                _GameController::numberText(gc->XpMax).c_str(), gc->itemInventory.size());
   if (const PlayerController* p = PlayerController::instance.get()) {
     const eng::Vec3 at = p->transform().position();
     std::printf(" player=%.2f,%.2f,%.2f facing=%s ground=%d anim=%s", static_cast<double>(at.x),
