@@ -4,6 +4,7 @@
 
 #include "app/view.h"
 #include "core/_GameController.h"
+#include "core/saveLoad.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/physics.h"
@@ -54,6 +55,22 @@ void printInputSummary(const Options& options, const eng::ScriptedInput& script)
   std::printf("\n");
 }
 
+// The save slots held in the store: " slots=savegame1,savegame3", a damaged one
+// that cannot be read as a record marked "(damaged)", or " slots=none".
+void printStoredSlots() {
+  const eng::KeyValueStore& store = eng::KeyValueStore::shared();
+  std::string slots;
+  for (const char* key : {"savegame1", "savegame2", "savegame3"}) {
+    const eng::StoredValue v = store.read(key);
+    if (v.missing()) continue;
+    if (!slots.empty()) slots += ',';
+    slots += key;
+    PlayerData record;
+    if (!saveLoad::readRecord(v, record).empty()) slots += "(damaged)";
+  }
+  std::printf(" slots=%s", slots.empty() ? "none" : slots.c_str());
+}
+
 // Runs assets/scenes/<name>.json, which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
@@ -82,6 +99,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
                 static_cast<double>(at.y), static_cast<double>(at.z), p->facingRight() ? "right" : "left",
                 p->ground ? 1 : 0, p->playeranimation ? p->playeranimation->currentStateName().c_str() : "-");
   }
+  printStoredSlots();
   printInputSummary(options, script);
   eng::KeyValueStore::closeShared();
   return 0;

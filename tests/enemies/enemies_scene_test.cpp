@@ -92,21 +92,12 @@ TEST(EnemiesScene, TheClipsCallOnlyOperationsTheReceiversHave) {
   EXPECT_TRUE(removes) << "the death clip removes the enemy";
 }
 
-// The example fight, with a stand-in for the player's hit collider: a layer-9 trigger
-// in front of the player, up while an attack clip runs (between attStard and attEnd).
+// The example fight, struck with the hit colliders the player's blow clips switch on.
 TEST(EnemiesScene, TheExampleFightBeatsTheFirstEnemyAndCollectsItsLoot) {
   PlayScene s;
   eng::Random::setSeed(7);
   PlayerController* pc = PlayerController::instance.get();
   ASSERT_NE(pc, nullptr);
-  eng::GameObject* hit = s.rt.createObject("golpe", &pc->gameObject());
-  hit->tag = "playerHitsoco";
-  hit->setLayer(9);
-  hit->transform().setLocalPosition({0.6f, 0, 0});
-  auto* box = hit->addComponent<eng::BoxCollider2D>();
-  box->setSize({0.8f, 0.8f});
-  box->setTrigger(true);
-  hit->setActive(false);
 
   eng::ScriptedInput script;
   std::vector<std::string> errors;
@@ -118,7 +109,6 @@ TEST(EnemiesScene, TheExampleFightBeatsTheFirstEnemyAndCollectsItsLoot) {
   EnemyDamage* d = orc->getComponent<EnemyDamage>();
   float lowest = d->life;
   for (int f = 3; f <= 820; ++f) {
-    hit->setActive(pc->attacking);
     s.rt.step(kFrame);
     if (orc && d->life < lowest) lowest = d->life;
   }
