@@ -4,6 +4,7 @@
 
 #include "app/view.h"
 #include "core/_GameController.h"
+#include "core/saveLoad.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/physics.h"
@@ -54,6 +55,22 @@ void printInputSummary(const Options& options, const eng::ScriptedInput& script)
   std::printf("\n");
 }
 
+// The save slots held in the store: " slots=savegame1,savegame3", a damaged one
+// that cannot be read as a record marked "(damaged)", or " slots=none".
+void printStoredSlots() {
+  const eng::KeyValueStore& store = eng::KeyValueStore::shared();
+  std::string slots;
+  for (const char* key : {"savegame1", "savegame2", "savegame3"}) {
+    const eng::StoredValue v = store.read(key);
+    if (v.missing()) continue;
+    if (!slots.empty()) slots += ',';
+    slots += key;
+    PlayerData record;
+    if (!saveLoad::readRecord(v, record).empty()) slots += "(damaged)";
+  }
+  std::printf(" slots=%s", slots.empty() ? "none" : slots.c_str());
+}
+
 // Runs assets/scenes/<name>.json, which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
@@ -73,13 +90,16 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" state=%s level=%d life=%d/%d mana=%s/%s gold=%d playtime=%s", gameStateName(gc->CurrentState),
                 gc->level, gc->HpMin, gc->HpMax, _GameController::numberText(gc->Mpmin).c_str(),
                 _GameController::numberText(gc->Mpmax).c_str(), gc->gold, gc->timeText.c_str());
-  if (const _GameController* gc = _GameController::instance.get()) std::printf(" inventory=%zu", gc->itemInventory.size());
+  if (const _GameController* gc = _GameController::instance.get())
+    std::printf(" xp=%s/%s inventory=%zu", _GameController::numberText(gc->XpMin).c_str(),
+                _GameController::numberText(gc->XpMax).c_str(), gc->itemInventory.size());
   if (const PlayerController* p = PlayerController::instance.get()) {
     const eng::Vec3 at = p->transform().position();
     std::printf(" player=%.2f,%.2f,%.2f facing=%s ground=%d anim=%s", static_cast<double>(at.x),
                 static_cast<double>(at.y), static_cast<double>(at.z), p->facingRight() ? "right" : "left",
                 p->ground ? 1 : 0, p->playeranimation ? p->playeranimation->currentStateName().c_str() : "-");
   }
+  printStoredSlots();
   printInputSummary(options, script);
   eng::KeyValueStore::closeShared();
   return 0;

@@ -7,6 +7,7 @@
 #include "core/AudioController.h"
 #include "core/Hud.h"
 #include "core/lang.h"
+#include "core/saveLoad.h"
 #include "engine/input/input_system.h"
 #include "engine/log/drop_errors.h"
 #include "engine/platform/platform.h"
@@ -15,6 +16,7 @@
 #include "player/PlayerController.h"
 #include "story/LanguageFile.h"
 #include "world/camera/CameraShake.h"
+#include "world/doors/icecave.h"
 
 namespace {
 
@@ -78,12 +80,6 @@ eng::Component* findByTypeName(std::string_view typeName, bool includeInactive =
   return nullptr;
 }
 
-// A reflected field's value, or null when the type has no such field.
-eng::Json readReflected(const eng::Component& c, std::string_view field) {
-  const eng::FieldInfo* f = c.type().findField(field);
-  return f ? f->write(c) : eng::Json();
-}
-
 // Calls a plain method declared by a component's type; false when it has none.
 bool callByName(eng::Component* c, std::string_view method) {
   if (!c) return false;
@@ -91,13 +87,6 @@ bool callByName(eng::Component* c, std::string_view method) {
   if (!m || m->isRoutine) return false;
   m->call(*c, nullptr);
   return true;
-}
-
-bool writeReflected(eng::Component& c, std::string_view field, const eng::Json& value) {
-  const eng::FieldInfo* f = c.type().findField(field);
-  if (!f) return false;
-  eng::LoadContext ctx;
-  return f->read(c, value, ctx).empty();
 }
 
 }  // namespace
@@ -373,29 +362,24 @@ void _GameController::start() {
 }
 
 void _GameController::continueOrNewGame() {
-  eng::Component* keeper = findByTypeName("saveLoad", true);
-  eng::Json carregando = keeper ? readReflected(*keeper, "carregando") : eng::Json();
-  if (carregando.is_boolean() && carregando.get<bool>()) {
-    // The keeper's bed load sequence runs as a routine of this controller; its first
-    // step loads the slot into the fields at once.
-    if (const eng::MethodInfo* m = keeper->type().findMethod("loadcutscene"); m && m->isRoutine)
-      startRoutine(m->make(*keeper, nullptr), "loadcutscene");
-    writeReflected(*keeper, "carregando", false);
-    removeOpenedIceCaveDoor();
-    return;
+  if (saveLoad::carregando) {
+    saveLoad::carregando = false;
+    if (saveLoad* keeper = saveLoad::instance.get()) {
+      // The keeper's bed load sequence runs as a routine of this controller; its first
+      // step loads the slot into the fields at once.
+      startRoutine(keeper->loadcutscene(), "loadcutscene");
+      removeOpenedIceCaveDoor();
+      return;
+    }
+    eng::logWarning("_GameController: a continue was asked for, but there is no save-slot keeper; a new game starts");
   }
   if (!debugCutscene) setActive(cutsceneIntro, true);
 }
 
 void _GameController::removeOpenedIceCaveDoor() {
-  eng::Component* door = findByTypeName("icecave", true);
-  if (!door) return;
-  const eng::MethodInfo* remove = door->type().findMethod("remove");
-  eng::Json doorId = readReflected(*door, "id");
-  if (!remove || remove->isRoutine || !doorId.is_string()) return;
-  eng::Ref<eng::Component> alive(door);
+  eng::Ref<icecave> door = icecave::instance;
   for (const std::string& p : persist)
-    if (alive && p == doorId.get<std::string>()) remove->call(*door, nullptr);
+    if (door && p == door->id) door->remove();
 }
 
 // Reads the current language's text file and appends its texts to the text lists
@@ -704,12 +688,8 @@ void _GameController::touchinterage() {
 }
 
 void _GameController::Save() {
-  eng::Component* keeper = findByTypeName("saveLoad", true);
-  if (!keeper || !keeper->isBehaviour()) {
-    eng::logWarning("_GameController: no save-slot keeper to save with");
-    return;
-  }
-  static_cast<eng::Behaviour*>(keeper)->startRoutine("savecutscene");
+  if (saveLoad* keeper = saveLoad::instance.get()) keeper->startRoutine("savecutscene");
+  else eng::logWarning("_GameController: no save-slot keeper to save with");
 }
 
 void _GameController::skilliconCheck() {

@@ -8,6 +8,7 @@
 
 #include "engine/behaviour/type_info.h"
 #include "platform/Trophies.h"
+#include "player/AutoMove.h"
 #include "player/PickupHeath.h"
 #include "tests/player/pickups_rig.h"
 
@@ -280,8 +281,7 @@ TEST(PowerUp, ARecordedPowerUpRemovesItselfOnAPhysicsStep) {
 
 TEST(PowerUp, TheIceCrystalSpawnsItsObjectAndStartsTheWalk) {
   PowerUpRig t;
-  eng::Component* walker = nullptr;
-  if (eng::TypeRegistry::find("AutoMove")) walker = t.rt.createObject("walker")->addComponent("AutoMove");
+  t.player->addComponent<AutoMove>();
   t.player->transform().setLocalEulerAngles({0, 180, 0});
   PickupHeath* p = t.powerUp("gelo");
   p->obj = eng::Prefab::load("pickups/especial");
@@ -294,11 +294,7 @@ TEST(PowerUp, TheIceCrystalSpawnsItsObjectAndStartsTheWalk) {
   EXPECT_FLOAT_EQ(at.y, 20.081f);
   EXPECT_FLOAT_EQ(at.z, -1.1f);
   EXPECT_NEAR(crystal->transform().right().x, -1, 1e-4f) << "the player's rotation";
-  if (walker) {
-    EXPECT_EQ(walker->type().findField("move")->write(*walker), eng::Json(true));
-  } else {
-    EXPECT_TRUE(t.log.contains("no scripted walk"));
-  }
+  EXPECT_TRUE(AutoMove::move);
   t.throughHold();
   EXPECT_TRUE(t.gc->persist.empty()) << "offered again after a reload";
 }

@@ -224,6 +224,34 @@ TEST_F(Menu, ClickCallsMethodsByNameFromSceneData) {
   EXPECT_TRUE(log.contains("its target is gone"));
 }
 
+// A confirmation's "yes" closes its own panel and brings back what it covered.
+TEST_F(Menu, ASetActiveCallSwitchesItsTargetEvenWhenItIsOff) {
+  auto* panel = rt.createObject("confirm", canvas);
+  Button* yes = add("yes", {0, 0}, panel);
+  auto* hud = rt.createObject("hud", canvas);
+  hud->setActive(false);
+  auto* controller = rt.createObject("_GameController");
+  auto* receiver = controller->addComponent<MenuReceiver>();
+  rt.flushStarts();
+  yes->onClick = {{eng::Ref<GameObject>(controller), true, "OpenMenu", {}},
+                  {eng::Ref<GameObject>(panel), true, "SetActive", false},
+                  {eng::Ref<GameObject>(hud), true, "SetActive", true}};
+  eng::LogCapture log;
+  yes->click();
+  EXPECT_EQ(receiver->calls, (std::vector<std::string>{"OpenMenu"}));
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(hud->activeSelf());
+  EXPECT_EQ(log.count(eng::LogLevel::Error), 0);
+  EXPECT_EQ(log.count(eng::LogLevel::Warning), 0);
+
+  // Without its flag it switches nothing and says why.
+  yes->onClick = {{eng::Ref<GameObject>(hud), true, "SetActive", 1}};
+  panel->setActive(true);
+  yes->click();
+  EXPECT_TRUE(hud->activeSelf());
+  EXPECT_TRUE(log.contains("needs true or false"));
+}
+
 TEST_F(Menu, MalformedCallsInSceneDataAreRejected) {
   Button* b = add("b", {0, 0});
   struct Case {
@@ -235,6 +263,8 @@ TEST_F(Menu, MalformedCallsInSceneDataAreRejected) {
       {R"([{"method": "m", "argument": [1]}])", "number, a string or a boolean"},
       {R"([{"method": "m", "extra": 1}])", "unknown member"},
       {R"(["OpenMenu"])", "expected a call"},
+      {R"([{"method": "SetActive"}])", "needs true or false"},
+      {R"([{"method": "SetActive", "argument": "no"}])", "needs true or false"},
   };
   for (const Case& c : cases) {
     eng::LoadContext ctx;
