@@ -2,6 +2,7 @@
 
 #include "core/AudioController.h"
 #include "core/lang.h"
+#include "core/saveLoad.h"
 #include "engine/scene/scene_manager.h"
 #include "story/LanguageFile.h"
 
@@ -10,22 +11,11 @@ namespace {
 constexpr const char* kActionsAsset = "InputController";
 constexpr const char* kConfirmAction = "confirm";
 constexpr const char* kTitleScene = "Titulo";
-constexpr const char* kKeeperType = "saveLoad";
 constexpr int kSuspenseTrack = 17;
 constexpr int kSorceressTrack = 14;
 
 void show(const eng::Ref<eng::ui::Text>& label, const std::string& text) {
   if (label) label->text = text;
-}
-
-// The first component of a registered type on any scene object, or none.
-eng::Component* findByTypeName(std::string_view typeName) {
-  if (!eng::TypeRegistry::find(typeName)) return nullptr;
-  for (const auto& go : eng::rt().objects()) {
-    if (go->isBeingDestroyed() || go->isTemplate()) continue;
-    if (eng::Component* c = go->getComponent(typeName)) return c;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -128,7 +118,7 @@ void loadXML::textoBranco() { show(textchat, " "); }
 void loadXML::changeScene() { eng::SceneManager::get().loadScene(SceneName); }
 
 void loadXML::confirmHome() {
-  if (eng::Component* keeper = findByTypeName(kKeeperType)) {
+  if (saveLoad* keeper = saveLoad::instance.get()) {
     eng::destroy(&keeper->gameObject());
   } else {
     eng::warnOnce("loadXML.confirmHome", eng::str("loadXML on '", gameObject().name,

@@ -9,6 +9,7 @@
 #include "core/AudioController.h"
 #include "core/_GameController.h"
 #include "core/lang.h"
+#include "core/saveLoad.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_library.h"
 #include "engine/engine.h"
@@ -16,6 +17,7 @@
 #include "story/LanguageFile.h"
 #include "story/autochangetext.h"
 #include "story/loadXML.h"
+#include "tests/core/save_rig.h"
 #include "tests/engine/temp_dir.h"
 
 namespace {
@@ -233,14 +235,22 @@ TEST_F(CueTest, SceneCues) {
   rt.stepFrames(1, kFrame);
   EXPECT_EQ(scenes.activeSceneName(), "game");
 
-  // Home: the keeper goes, time runs again, the title opens; without a keeper, one warning.
-  auto* go = rt.createObject("textos2");
-  auto* home = go->addComponent<loadXML>();
-  eng::Time::timeScale = 0;
-  home->confirmHome();
-  EXPECT_FLOAT_EQ(eng::Time::timeScale, 1.0f);
+  // Home: the keeper goes, time runs again, the title opens (where a new keeper takes
+  // over); without a keeper, one warning.
+  testutil::TempDataDir data;
+  auto* keeper = rt.createObject("saveLoad")->addComponent<saveLoad>();
   rt.stepFrames(1, kFrame);
-  EXPECT_EQ(scenes.activeSceneName(), "Titulo");
+  ASSERT_EQ(saveLoad::instance.get(), keeper);
+  for (int time = 0; time < 2; ++time) {
+    auto* go = rt.createObject("textos2");
+    auto* home = go->addComponent<loadXML>();
+    eng::Time::timeScale = 0;
+    home->confirmHome();
+    EXPECT_FLOAT_EQ(eng::Time::timeScale, 1.0f);
+    rt.stepFrames(1, kFrame);
+    EXPECT_EQ(scenes.activeSceneName(), "Titulo");
+    EXPECT_FALSE(saveLoad::instance);
+  }
   EXPECT_EQ(log.count("there is no save-slot keeper to remove"), 1);
 }
 
