@@ -14,6 +14,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "player/PlayerController.h"
+#include "player/item.h"
 
 namespace app {
 namespace {
@@ -50,6 +51,20 @@ void printStoredSlots() {
   std::printf(" slots=%s", slots.empty() ? "none" : slots.c_str());
 }
 
+// The equipped weapon and shield (item ids and entries) and the inventory, entry by
+// entry with its amount: " weapon=1:espada shield=0:- inventory=2 items=espada:1,escudo:3".
+void printEquipment(const _GameController& gc) {
+  auto entryName = [](const eng::Ref<eng::GameObject>& e) { return e ? e->name : std::string("-"); };
+  std::printf(" weapon=%d:%s shield=%d:%s inventory=%zu items=", gc.id, entryName(gc.weaponEquped).c_str(),
+              gc.EscudoId, entryName(gc.EscudoEqupedo).c_str(), gc.itemInventory.size());
+  if (gc.itemInventory.empty()) std::printf("-");
+  for (size_t i = 0; i < gc.itemInventory.size(); ++i) {
+    const eng::Ref<eng::GameObject>& e = gc.itemInventory[i];
+    const item* it = e ? e->getComponent<item>() : nullptr;
+    std::printf("%s%s:%d", i ? "," : "", entryName(e).c_str(), it ? it->quantidade : 0);
+  }
+}
+
 // Runs assets/scenes/<name>.json (the title unless named), which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
@@ -66,16 +81,18 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     app::syncHeadlessResolution(runtime);
   }
   if (!app::writeScreenshot(runtime, options)) return 1;
-  std::printf("scene=%s frames=%lld time=%.3f objects=%lld slot=%s", scenes.activeSceneName().c_str(),
-              eng::Time::frameCount, static_cast<double>(eng::Time::time), runtime.objectCount(),
-              saveLoad::slot.c_str());
+  std::printf("scene=%s frames=%lld time=%.3f timescale=%g objects=%lld slot=%s", scenes.activeSceneName().c_str(),
+              eng::Time::frameCount, static_cast<double>(eng::Time::time), static_cast<double>(eng::Time::timeScale),
+              runtime.objectCount(), saveLoad::slot.c_str());
   if (const _GameController* gc = _GameController::instance.get())
     std::printf(" state=%s level=%d life=%d/%d mana=%s/%s gold=%d playtime=%s", gameStateName(gc->CurrentState),
                 gc->level, gc->HpMin, gc->HpMax, _GameController::numberText(gc->Mpmin).c_str(),
                 _GameController::numberText(gc->Mpmax).c_str(), gc->gold, gc->timeText.c_str());
-  if (const _GameController* gc = _GameController::instance.get())
-    std::printf(" xp=%s/%s inventory=%zu", _GameController::numberText(gc->XpMin).c_str(),
-                _GameController::numberText(gc->XpMax).c_str(), gc->itemInventory.size());
+  if (const _GameController* gc = _GameController::instance.get()) {
+    std::printf(" xp=%s/%s", _GameController::numberText(gc->XpMin).c_str(),
+                _GameController::numberText(gc->XpMax).c_str());
+    printEquipment(*gc);
+  }
   if (const PlayerController* p = PlayerController::instance.get()) {
     const eng::Vec3 at = p->transform().position();
     std::printf(" player=%.2f,%.2f,%.2f facing=%s ground=%d anim=%s", static_cast<double>(at.x),

@@ -321,6 +321,36 @@ ENG_REFLECT(_GameController) {
   r.method("OnJumpCanceled", &G::OnJumpCanceled);
   r.method("OnBackpPerformed", &G::OnBackpPerformed);
 
+  r.method("OpenMenu", &G::OpenMenu);
+  r.method("shieldiconsheck", &G::shieldiconsheck);
+  r.method("selecticon", &G::selecticon);
+  r.method("opensinventory", &G::opensinventory);
+  r.method("openskills", &G::openskills);
+  r.method("openUnknow", &G::openUnknow);
+  r.method("openInventario", &G::openInventario);
+  r.method("openSkill", &G::openSkill);
+  r.method("openConfig", &G::openConfig);
+  r.method("toquefrente", &G::toquefrente);
+  r.method("toquetras", &G::toquetras);
+  r.method("carregarInventario", &G::carregarInventario);
+  r.method("IconAtualiza", &G::IconAtualiza);
+  r.method("openitemInfo", &G::openitemInfo);
+  r.method("closeItemInfo", &G::closeItemInfo);
+  r.method("equipar", &G::equipar);
+  r.method("desequipar", &G::desequipar);
+  r.method("desequiparEscudo", &G::desequiparEscudo);
+  r.method("openpaneldestroi", &G::openpaneldestroi);
+  r.method("destruir", &G::destruir);
+  r.method("removeItem", &G::removeItem);
+  r.method("atualizaStatus", &G::atualizaStatus);
+  r.method("xp", &G::xp);
+  r.method("audiobip", &G::audiobip);
+  r.method("sombeep", &G::sombeep);
+  r.method("OpenConfirmHome", &G::OpenConfirmHome);
+  r.method("confirmHome", &G::confirmHome);
+  r.method("CancelHome", &G::CancelHome);
+  r.method("delaySlotsInventory", &G::delaySlotsInventory);
+
   r.method("levelup", &G::levelup);
   r.method("weapondelay", &G::weapondelay);
   r.method("shieldstart", &G::shieldstart);
@@ -521,14 +551,14 @@ void _GameController::UpdateWeapon() {
   weaponsprite = entry(spriteDoItem, id, "spriteDoItem");
   escudosprite = entry(spriteDoItem, EscudoId, "spriteDoItem");
   shieldbar();
-  gameObject().sendMessage("IconAtualiza");  // the inventory's equipped markers
+  IconAtualiza();  // the inventory's equipped markers
 
   // Strength raises only the upper end of the damage range.
   danoMinimoStatus = entry(danoMin, id, "danoMin");
   danoMaximoStatus = entry(danoMax, id, "danoMax") + bonusStr + STR;
   spriteArmastatus = entry(spriteArma, id, "spriteArma");
   spriteEscudostatus = entry(spriteEscudo1, EscudoId, "spriteEscudo1");
-  gameObject().sendMessage("atualizaStatus");  // the status texts
+  atualizaStatus();  // the status texts
 
   for (auto* fxList : {&espadafx1, &espadafx2}) {
     for (auto& fx : *fxList) setActive(fx, false);
@@ -704,6 +734,7 @@ void _GameController::OnMenuPerformed() {
   eng::dropErrors("_GameController.OnMenuPerformed", [&] {
     eng::logDebug("tentando abrir menu");
     if (CurrentState == GameState::GAMEPLAY && eng::Time::timeScale == 1.0f) gameObject().sendMessage("OpenMenu");
+    else menuBack(true);
   });
 }
 
@@ -713,6 +744,7 @@ void _GameController::OnMapPerformed() {
 
 void _GameController::OnJumpCanceled() {
   eng::dropErrors("_GameController.OnJumpCanceled", [&] {
+    enterTab();
     if (hudchat && hudchat->activeInHierarchy() && cutscene) {
       callByName(cutscene.get(), "nextdiag");
       eng::logDebug("proximo texto");
@@ -721,7 +753,7 @@ void _GameController::OnJumpCanceled() {
 }
 
 void _GameController::OnBackpPerformed() {
-  eng::dropErrors("_GameController.OnBackpPerformed", [&] {});
+  eng::dropErrors("_GameController.OnBackpPerformed", [&] { menuBack(false); });
 }
 
 void _GameController::OnMovementPerformed(eng::Vec2 value) {
