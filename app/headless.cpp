@@ -6,6 +6,8 @@
 #include "app/view.h"
 #include "core/_GameController.h"
 #include "core/saveLoad.h"
+#include "enemies/InteligenciaArtificial.h"
+#include "enemies/patrulha.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/platform.h"
@@ -65,6 +67,42 @@ void printEquipment(const _GameController& gc) {
   }
 }
 
+
+const char* enemyStateName(EnemyState s) {
+  switch (s) {
+    case EnemyState::SUAVE: return "SUAVE";
+    case EnemyState::COMBATE: return "COMBATE";
+    case EnemyState::MORTO: return "MORTO";
+    case EnemyState::SEGUINDO: return "SEGUINDO";
+    case EnemyState::ATACOU: return "ATACOU";
+    case EnemyState::STOP: return "STOP";
+  }
+  return "?";
+}
+
+std::string place(eng::Vec3 at) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f,%.2f", static_cast<double>(at.x), static_cast<double>(at.y));
+  return buf;
+}
+
+// The walking enemies and the patrols' movers still there: " walkers=orc@22.00,1.10:SUAVE,..."
+// and " patrols=morcego@30.00,2.40" (each list left out when empty).
+void printEnemies(const eng::Runtime& runtime) {
+  std::string walkers;
+  for (const InteligenciaArtificial* w : runtime.findObjectsOfType<InteligenciaArtificial>()) {
+    walkers += eng::str(walkers.empty() ? "" : ",", w->gameObject().name, "@", place(w->transform().position()), ":",
+                        enemyStateName(w->Estado));
+  }
+  if (!walkers.empty()) std::printf(" walkers=%s", walkers.c_str());
+  std::string patrols;
+  for (const patrulha* p : runtime.findObjectsOfType<patrulha>()) {
+    const eng::GameObject& root = p->ObjRoot ? *p->ObjRoot : p->gameObject();
+    patrols += eng::str(patrols.empty() ? "" : ",", root.name, "@", place(root.transform().position()));
+  }
+  if (!patrols.empty()) std::printf(" patrols=%s", patrols.c_str());
+}
+
 // Runs assets/scenes/<name>.json (the title unless named), which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
@@ -99,6 +137,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
                 static_cast<double>(at.y), static_cast<double>(at.z), p->facingRight() ? "right" : "left",
                 p->ground ? 1 : 0, p->playeranimation ? p->playeranimation->currentStateName().c_str() : "-");
   }
+  printEnemies(runtime);
   printStoredSlots();
   printInputSummary(options, script);
   eng::KeyValueStore::closeShared();
