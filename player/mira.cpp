@@ -42,6 +42,8 @@ eng::Routine mira::cameraback() {
 }
 
 void mira::update() {
+  if (rodarEntorno && !P1)
+    eng::warnOnce(eng::str("mira.P1.", gameObject().serial()), "mira: nothing to face (P1); the aim keeps its turn");
   if (rodarEntorno && P1) {
     const eng::Vec3 at = transform().position();
     const eng::Vec3 to = P1->position();
