@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/scene_start.h"
 #include "app/view.h"
 #include "core/_GameController.h"
 #include "core/saveLoad.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "player/PlayerController.h"
+#include "story/cutscene.h"
 
 namespace app {
 namespace {
@@ -71,6 +73,19 @@ void printStoredSlots() {
   std::printf(" slots=%s", slots.empty() ? "none" : slots.c_str());
 }
 
+// The scene the dialogue box belongs to and its line: " cutscene=guarda line=21
+// box=shown", or " cutscene=none".
+void printSpeakingScene(const _GameController& gc) {
+  const auto* scene = dynamic_cast<const cutscene*>(gc.cutscene.get());
+  if (!scene) {
+    std::printf(" cutscene=none");
+    return;
+  }
+  const bool shown = gc.hudchat && gc.hudchat->activeInHierarchy();
+  std::printf(" cutscene=%s line=%d box=%s", scene->gameObject().name.c_str(), scene->linhaDoTexto,
+              shown ? "shown" : "hidden");
+}
+
 // Runs assets/scenes/<name>.json, which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
@@ -79,6 +94,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::fprintf(stderr, "game: scene '%s' could not be loaded\n", options.scene.c_str());
     return 1;
   }
+  applySceneOptions(options);
   for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) {
     runtime.step(1.0f / 60.0f);
     app::syncHeadlessResolution(runtime);
@@ -93,6 +109,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
   if (const _GameController* gc = _GameController::instance.get())
     std::printf(" xp=%s/%s inventory=%zu", _GameController::numberText(gc->XpMin).c_str(),
                 _GameController::numberText(gc->XpMax).c_str(), gc->itemInventory.size());
+  if (const _GameController* gc = _GameController::instance.get()) printSpeakingScene(*gc);
   if (const PlayerController* p = PlayerController::instance.get()) {
     const eng::Vec3 at = p->transform().position();
     std::printf(" player=%.2f,%.2f,%.2f facing=%s ground=%d anim=%s", static_cast<double>(at.x),
