@@ -391,6 +391,7 @@ eng::Routine cutscene::finalreuniao2() {
 }
 
 void cutscene::closeWith(bool clearCurrent) {
+  held_ = false;
   ::_GameController* g = gc();
   if (!g) return;
   g->CurrentState = GameState::GAMEPLAY;
