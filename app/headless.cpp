@@ -98,6 +98,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
   for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) {
     runtime.step(1.0f / 60.0f);
     app::syncHeadlessResolution(runtime);
+    applySceneOptions(options);
   }
   if (!app::writeScreenshot(runtime, options)) return 1;
   std::printf("scene=%s frames=%lld time=%.3f objects=%lld", scenes.activeSceneName().c_str(),

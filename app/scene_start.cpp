@@ -6,7 +6,8 @@ namespace app {
 
 void applySceneOptions(const Options& options) {
   if (!options.intro) return;
-  if (_GameController* gc = _GameController::instance.get()) gc->debugCutscene = false;
+  _GameController* gc = _GameController::instance.get();
+  if (gc && !gc->hasStarted()) gc->debugCutscene = false;
 }
 
 }  // namespace app

@@ -152,6 +152,7 @@ int runWindow(const Options& options) {
       float dt = static_cast<float>(static_cast<double>(now - frameStart) / static_cast<double>(freq));
       frameStart = now;
       runtime.step(std::min(dt, kMaxFrameTime));
+      applySceneOptions(options);
       if (eng::Time::targetFrameRate > 0)
         waitUntil(frameStart + freq / static_cast<Uint64>(eng::Time::targetFrameRate));
     }
