@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/AudioController.h"
+#include "core/TelaDeCarregamento.h"
 #include "core/_GameController.h"
 #include "engine/anim/armature.h"
 #include "engine/physics/physics.h"
@@ -30,23 +31,11 @@ constexpr const char* kEndCallClears = "fechachat";
 constexpr const char* kRetryFight = "chefe1";
 
 // Parts of later subsystems, reached by their registered type names.
-constexpr const char* kLoadingScreenType = "TelaDeCarregamento";
 constexpr const char* kPersistenceType = "persist";
 constexpr const char* kFireBossType = "fireBoss";
 
 void show(eng::GameObject* go, bool on) {
   if (go) go->setActive(on);
-}
-
-// The first component of a registered type on an active scene object, or none.
-eng::Behaviour* findBehaviourByTypeName(std::string_view typeName) {
-  if (!eng::TypeRegistry::find(typeName)) return nullptr;
-  for (const auto& go : eng::rt().objects()) {
-    if (go->isBeingDestroyed() || go->isTemplate() || !go->activeInHierarchy()) continue;
-    eng::Component* c = go->getComponent(typeName);
-    if (c && c->isBehaviour()) return static_cast<eng::Behaviour*>(c);
-  }
-  return nullptr;
 }
 
 // A component of that type name on the object or below it (inactive ones too).
@@ -120,7 +109,7 @@ void cutscene::start() {
 }
 
 void cutscene::findParts() {
-  TelaDeCarregamento = findBehaviourByTypeName(kLoadingScreenType);
+  TelaDeCarregamento = eng::rt().findObjectOfType<::TelaDeCarregamento>();
   PlayerController = eng::rt().findObjectOfType<::PlayerController>();
   _GameController = eng::rt().findObjectOfType<::_GameController>();
   CameraShake = eng::rt().findObjectOfType<::CameraShake>();
@@ -202,6 +191,9 @@ eng::Routine cutscene::colidiu() {
     PlayerController->setEnabled(false);
     if (PlayerController->playeranimation) PlayerController->playeranimation->play("Walk 0");
     movendoPlayer = true;
+    if (userDirection.x <= 0 && PlayerController->transform().position().x < pox)
+      eng::logError("cutscene '", gameObject().name, "': the walk to x ", pox, " does not go rightwards (",
+                    userDirection.x, "); the player stays held until it gets there");
   }
   PlayerController->dashEnd();
 }

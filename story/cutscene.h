@@ -58,11 +58,12 @@ class _GameController;
 class AudioController;
 class CameraShake;
 class PlayerController;
+class TelaDeCarregamento;
 
 class cutscene : public eng::Behaviour {
   ENG_TYPE(cutscene)
 
-  eng::Ref<eng::Behaviour> TelaDeCarregamento;  // the loading screen, found by type at start
+  eng::Ref<::TelaDeCarregamento> TelaDeCarregamento;  // the loading screen, found at start
   std::string id = "548g1rwe8qwcjkli8io7yr84";  // persistence id; each scene has its own
   bool destroiAposConversa = false;  // remove the scene's object 0.11 s after its dialogue closes
   eng::Ref<::CameraShake> CameraShake;            // found at start

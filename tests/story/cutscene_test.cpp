@@ -753,6 +753,27 @@ TEST(CutsceneWalk, AWalkCutShortGivesTheControlsBack) {
   }
 }
 
+// A walk that cannot reach pox says so once when it starts.
+TEST(CutsceneWalk, AWalkThatDoesNotGoRightwardsIsOneErrorLine) {
+  CutsceneRig rig;
+  rig.settle();
+  cutscene* d = rig.director("guarda", [](cutscene& s) {
+    s.funcao = "reuniao";
+    s.moverplayer = true;
+    s.pox = 5.0f;
+    s.userDirection = {-2, 0};
+  });
+  rig.frames(story_test::kSettleFrames);
+  eng::LogCapture log;
+  eng::Collision2D contact;
+  contact.collider = rig.player->getComponent<eng::BoxCollider2D>();
+  d->onCollisionEnter2D(contact);
+  rig.frames(30);
+  EXPECT_TRUE(d->movendoPlayer);
+  EXPECT_EQ(log.count(eng::LogLevel::Error), 1);
+  EXPECT_TRUE(log.contains("does not go rightwards"));
+}
+
 // The play scene's opening calls its next actors in with its end call.
 TEST(CutsceneEndCall, ChamaGuardasSwitchesOnEveryActor) {
   CutsceneRig rig;
