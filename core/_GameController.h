@@ -336,6 +336,9 @@ class _GameController : public eng::Behaviour {
   eng::Routine saveicon();
   eng::Routine shieldfx();
   eng::Routine escodenomedafae();
+  // The death and respawn sequence, and the ending (core/_GameController_death.cpp).
+  eng::Routine playerdeath();
+  eng::Routine final();
 
   // ---- text forms ----
   // A number in its shortest general decimal form: 20 -> "20", 12.5 -> "12.5".
@@ -354,6 +357,14 @@ class _GameController : public eng::Behaviour {
   static void setText(const eng::Ref<eng::ui::Text>& label, const std::string& text);
   void writeMenuLabel(int index, const std::string& text);
   void takeWrittenPlayTime();
+  // Pieces of the death sequence.
+  void fallDead(::PlayerController& p);
+  void wakeAtSavePosition(::PlayerController& p);
+  bool placeAtSavePosition(::PlayerController& p);
+  void bossRetry();
+  void wakeBedRoom();
+  void playFade(const char* state);
+  void playBed(const char* state);
 
   // Play time is summed in double precision; tempodejogo carries its float value.
   double playTime_ = 0;
