@@ -362,7 +362,7 @@ class _GameController : public eng::Behaviour {
   void wakeAtSavePosition(::PlayerController& p);
   bool placeAtSavePosition(::PlayerController& p);
   void bossRetry();
-  void wakeBedRoom();
+  void wakeBedRoom(const std::vector<eng::Ref<eng::GameObject>>& roomsOn);
   void playFade(const char* state);
   void playBed(const char* state);
 

@@ -90,6 +90,9 @@ eng::Routine _GameController::playerdeath() {
   // boss fight reset when it asked for it, every room off, full life and mana.
   if (AudioController) AudioController->trackSwitch(kDeathTrack, false);
   if (funcaoMorte == kRetryFight) bossRetry();
+  std::vector<eng::Ref<eng::GameObject>> roomsOn;
+  for (const auto& room : salas)
+    if (room && room->activeSelf()) roomsOn.push_back(room);
   desativaSalas();
   HpMin = HpMax;
   Mpmin = Mpmax;
@@ -133,7 +136,7 @@ eng::Routine _GameController::playerdeath() {
   }
 
   // The bed: asleep behind the fade, getting up, then free play.
-  wakeBedRoom();
+  wakeBedRoom(roomsOn);
   playBed("cama_sleep");
   playFade("fadeOut");
   co_await eng::wait(kBedSleepSeconds);
@@ -220,21 +223,28 @@ void _GameController::bossRetry() {
   std::erase(persist, director->id);
 }
 
-// The player wakes in the bed's room. A room trigger takes the player in when it is
-// placed at the bed; when none did (every room is still off), the room holding the
-// bed is switched on, so that the player does not wake in the void.
-void _GameController::wakeBedRoom() {
-  if (!camaanimation) return;
+// The player wakes in a room. A room trigger takes the player in when it is placed at
+// the bed; when none did (every room is still off), the room holding the bed is
+// switched on or, when the bed lies in none of them, the rooms that were on before,
+// so that the player does not wake in the void.
+void _GameController::wakeBedRoom(const std::vector<eng::Ref<eng::GameObject>>& roomsOn) {
   for (const auto& room : salas)
     if (room && room->activeSelf()) return;
-  for (const auto& room : salas) {
-    if (!room) continue;
-    for (const eng::GameObject* g = &camaanimation->gameObject(); g; g = g->parent()) {
-      if (g != room.get()) continue;
-      eng::logDebug("_GameController: no room took the player in at the bed; '", room->name, "' is switched on");
-      room->setActive(true);
-      return;
+  if (camaanimation) {
+    for (const auto& room : salas) {
+      if (!room) continue;
+      for (const eng::GameObject* g = &camaanimation->gameObject(); g; g = g->parent()) {
+        if (g != room.get()) continue;
+        eng::logDebug("_GameController: no room took the player in at the bed; '", room->name, "' is switched on");
+        room->setActive(true);
+        return;
+      }
     }
+  }
+  for (const auto& room : roomsOn) {
+    if (!room) continue;
+    eng::logDebug("_GameController: no room took the player in at the bed; '", room->name, "' is switched on again");
+    room->setActive(true);
   }
 }
 

@@ -64,11 +64,7 @@ TEST(DeathScene, TheRoomsHazardsBedFadeAndEndPanelsAreWired) {
   ASSERT_TRUE(s.gc->Fade);
   EXPECT_TRUE(s.gc->Fade->hasState("fadeIN") && s.gc->Fade->hasState("fadeOut"));
   ASSERT_EQ(s.gc->salas.size(), 1u);
-  eng::GameObject* room = s.gc->salas[0].get();
-  ASSERT_NE(room, nullptr);
-  for (const eng::GameObject* g = &s.gc->camaanimation->gameObject(); g; g = g->parent())
-    if (g == room) room = nullptr;
-  EXPECT_EQ(room, nullptr) << "the bed is in the room";
+  EXPECT_EQ(s.gc->salas[0].get(), s.rt.find("sala_inicio"));
   ASSERT_FALSE(s.gc->AudioController->Musica.empty());
   ASSERT_TRUE(s.gc->zeramento && s.gc->panelFinal_cutscene);
   EXPECT_FALSE(s.gc->zeramento->activeSelf());

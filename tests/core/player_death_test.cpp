@@ -298,6 +298,28 @@ TEST(PlayerDeath, AMissingPartSkipsItsStepWithOneWarningAndTheGameComesBack) {
   }
 }
 
+TEST(PlayerDeath, ThePlayerWakesInARoom) {
+  enum Where { kBedInTheRoom, kBedOutsideTheRooms, kTakenInByARoom };
+  for (Where where : {kBedInTheRoom, kBedOutsideTheRooms, kTakenInByARoom}) {
+    SCOPED_TRACE(where);
+    HurtRig t;
+    t.settle();
+    eng::GameObject* other = t.rt.createObject("outra_sala");
+    other->setActive(false);
+    t.gc->salas.push_back(other);
+    if (where == kBedOutsideTheRooms) t.bed->gameObject().setParent(nullptr);
+    t.gc->HpMin = 0;
+    t.gc->startRoutine("playerdeath");
+    for (int i = 0; i < 2000 && t.room->activeSelf(); ++i) t.frames(1);
+    ASSERT_FALSE(t.room->activeSelf()) << "every room off behind the fade";
+    if (where == kTakenInByARoom) other->setActive(true);  // as a room's trigger does at the bed
+    for (int i = 0; i < 2000 && t.gc->CurrentState != GameState::GAMEPLAY; ++i) t.frames(1);
+    ASSERT_EQ(t.gc->CurrentState, GameState::GAMEPLAY);
+    EXPECT_EQ(t.room->activeSelf(), where != kTakenInByARoom);
+    EXPECT_EQ(other->activeSelf(), where == kTakenInByARoom);
+  }
+}
+
 // ---- end to end ----
 
 TEST(PlayerDeath, AHazardKillsThePlayerWhoWakesAtTheBed) {

@@ -78,7 +78,9 @@ TEST(DanoSimples, AHitKillsKnocksDownOrFlinches) {
       EXPECT_EQ(t.anim->currentStateName(), "death1");
     }
     if (c.outcome == kFlinch) {
-      EXPECT_FLOAT_EQ(PlayerController::invenciveltemp, t.pc->tempoInvencivel);
+      // The blink has taken its first step off the time it was given.
+      EXPECT_LE(PlayerController::invenciveltemp, t.pc->tempoInvencivel);
+      EXPECT_GE(PlayerController::invenciveltemp, t.pc->tempoInvencivel - 0.05f - 1e-6f);
       EXPECT_EQ(t.anim->getBool("apanhando_direita"), c.hitboxX > 0) << "the side the blow came from";
       EXPECT_EQ(t.anim->getBool("apanhando_esquerda"), c.hitboxX < 0);
       EXPECT_EQ(t.anim->currentStateName() == "apanhando_ar", !c.grounded);

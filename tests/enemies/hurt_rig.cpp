@@ -49,7 +49,7 @@ HurtRig::HurtRig() {
   floor->setParent(room);
   eng::GameObject* cama = rt.createObject("cama", room);
   cama->transform().setPosition({-3, 0.3f, -1.1f});
-  cama->addComponent<eng::render::SpriteRenderer>()->sprite = "cama_vazia";
+  cama->addComponent<eng::render::SpriteRenderer>()->sprite = "bed";
   bed = cama->addComponent<eng::Animator>();
   bed->setController("cama");
   gc->camaanimation = bed;
@@ -60,6 +60,7 @@ HurtRig::HurtRig() {
   canvas->addComponent<eng::ui::Canvas>();
   eng::GameObject* overlay = rt.createObject("Fade", canvas);
   overlay->addComponent<eng::ui::Image>()->raycastTarget = false;
+  overlay->addComponent<eng::ui::CanvasGroup>()->alpha = 0;
   fade = overlay->addComponent<eng::Animator>();
   fade->setController("fade");
   gc->Fade = fade;
