@@ -9,6 +9,7 @@
 #include "engine/assets/asset_file.h"
 #include "engine/behaviour/reflect.h"
 #include "engine/log/log.h"
+#include "engine/render/sprite_library.h"
 #include "engine/res/json.h"
 
 namespace eng {
@@ -22,6 +23,7 @@ ENG_REFLECT(Armature) {
   r.field("animationName", &Armature::animationName);
   r.field("playTimes", &Armature::playTimes);
   r.field("timeScale", &Armature::timeScale);
+  reflectRenderer(r);
 }
 
 const std::string* Armature::Slot::currentDisplay() const {
@@ -75,8 +77,38 @@ std::optional<int> Armature::slotDisplayIndex(std::string_view name) const {
   return std::nullopt;
 }
 
+bool Armature::hasContent() const {
+  return std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.currentDisplay() != nullptr; });
+}
+
+void Armature::draw(const render::WorldItem& item, render::DrawContext& ctx) const {
+  const Transform& t = transform();
+  const Vec3 scale = t.lossyScale();
+  const float turn = t.eulerAngles().z;
+  const bool mirrored = (scale.x < 0) != (scale.y < 0);
+  for (const Slot& slot : slots_) {
+    const std::string* display = slot.currentDisplay();
+    if (!display) continue;
+    const render::Sprite* sprite = render::SpriteLibrary::find(*display);
+    if (!sprite) continue;
+    const Vec2 s{scale.x * slot.scale.x, scale.y * slot.scale.y};
+    const float degrees = turn + (mirrored ? -slot.rotation : slot.rotation);
+    render::DrawCall d;
+    if (!render::placeSprite(*sprite, t.transformPoint({slot.position.x, slot.position.y, 0}), s, degrees, item, ctx, d))
+      continue;
+    d.object = gameObject().name;
+    d.flipX = s.x < 0;
+    d.flipY = s.y < 0;
+    ctx.push(std::move(d));
+  }
+}
+
 Armature::Slot& Armature::addSlot(std::string name, std::vector<std::string> displays, int displayIndex) {
-  slots_.push_back(Slot{std::move(name), std::move(displays), displayIndex});
+  Slot slot;
+  slot.name = std::move(name);
+  slot.displays = std::move(displays);
+  slot.displayIndex = displayIndex;
+  slots_.push_back(std::move(slot));
   return slots_.back();
 }
 
@@ -174,7 +206,17 @@ bool Armature::loadJson(std::string_view text, std::vector<std::string>* errors)
           if (d.is_string()) displays.push_back(d.get<std::string>());
       }
       int index = js.contains("displayIndex") && js["displayIndex"].is_number_integer() ? js["displayIndex"].get<int>() : 0;
-      addSlot(js["name"].get<std::string>(), std::move(displays), index);
+      Slot& slot = addSlot(js["name"].get<std::string>(), std::move(displays), index);
+      auto number = [&](const char* key, float fallback) {
+        if (!js.contains(key)) return fallback;
+        if (js[key].is_number()) return js[key].get<float>();
+        error(where + ": \"" + key + "\" must be a number");
+        ok = false;
+        return fallback;
+      };
+      slot.position = {number("x", 0), number("y", 0)};
+      slot.rotation = number("rotation", 0);
+      slot.scale = {number("scaleX", 1), number("scaleY", 1)};
     }
   }
   if (root.contains("clips")) {

@@ -1,30 +1,45 @@
 #pragma once
 // A skeletal armature: named slots, each showing one of its displays by index, and named
-// clips that change display indices over time, played once, n times or looping. The
-// renderer draws each slot's current display. Loaded from assets/armatures/<name>.json:
+// clips that change display indices over time, played once, n times or looping.
+// Loaded from assets/armatures/<name>.json:
 //
-//   { "slots": [ { "name": "head", "displays": ["head_a", "head_b"], "displayIndex": 0 } ],
+//   { "slots": [ { "name": "head", "displays": ["head_a", "head_b"], "displayIndex": 0,
+//                  "x": 0, "y": 0.8, "rotation": 0, "scaleX": 1, "scaleY": 1 } ],
 //     "clips": [ { "name": "walk", "length": 0.5, "loop": true,
 //                  "keys": [ { "time": 0.25, "slot": "head", "displayIndex": 1 } ] } ] }
 //
 // A display index of -1 hides the slot. Armatures advance in the animation step in
 // scaled time (times timeScale). An unknown slot or clip is a warning line.
+//
+// Drawing: an armature is a renderer (renderer.h). In the world pass it draws each
+// slot's current display, a sprite by name, at the slot's place: its offset ("x",
+// "y", world units), turn ("rotation", degrees counter-clockwise) and scale in the
+// armature object's own frame, so the object's position, turn and scale (a negative
+// x scale faces it the other way) carry every slot. The slots draw in list order,
+// the first one farthest back, all together at the armature's sorting layer and
+// order.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/object/component.h"
+#include "engine/object/math.h"
+#include "engine/render/renderer.h"
 
 namespace eng {
 
-class Armature : public Component {
+class Armature : public render::Renderer {
   ENG_TYPE(Armature)
 
   struct Slot {
     std::string name;
     std::vector<std::string> displays;
     int displayIndex = 0;
+    // Its place in the armature object's frame.
+    Vec2 position{};
+    float rotation = 0;
+    Vec2 scale{1, 1};
     // The display shown, or none when hidden or out of range.
     const std::string* currentDisplay() const;
   };
@@ -74,6 +89,8 @@ class Armature : public Component {
 
   void awake() override;
   void start() override;
+  bool hasContent() const override;
+  void draw(const render::WorldItem& item, render::DrawContext& ctx) const override;
 
  private:
   void warn(const std::string& key, const std::string& text) const;

@@ -60,6 +60,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;  // removal under way
+  bool leaving_ = false;    // asked to go at the end of this frame
   unsigned long long serial_ = 0;
 };
 

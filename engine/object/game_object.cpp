@@ -158,6 +158,12 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
+bool GameObject::leaving() const {
+  for (const GameObject* g = this; g; g = g->parent_)
+    if (g->leaving_ || g->destroying_) return true;
+  return false;
+}
+
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active || destroying_) return;
   const bool before = activeInHierarchy();
@@ -185,6 +191,10 @@ GameObject* GameObject::root() {
 
 void GameObject::setParent(GameObject* p, bool keepWorldPosition) {
   if (p == parent_) return;
+  if (p && !p->alive()) {
+    logWarning("'", name, "' not put under '", p->name, "': that object was removed");
+    return;
+  }
   for (GameObject* a = p; a; a = a->parent_)
     if (a == this) {
       logError("cannot parent '", name, "' under its own descendant");
@@ -244,6 +254,10 @@ Component* GameObject::addComponent(std::string_view typeName) {
 
 Component* GameObject::addComponent(const TypeInfo& type) {
   if (destroying_) return nullptr;
+  if (!type.create) {
+    logError("component type '", type.name, "' cannot be added to '", name, "': it is only a base");
+    return nullptr;
+  }
   std::unique_ptr<Component> c = type.create();
   Component* raw = c.get();
   raw->object_ = this;
@@ -262,21 +276,27 @@ Component* GameObject::getComponent(std::string_view typeName, int index) const 
 bool GameObject::sendMessage(std::string_view method, SendMode mode, const std::any& arg) {
   bool received = false;
   if (activeInHierarchy() && !destroying_) {
-    for (size_t i = 0; i < components_.size(); ++i) {
+    // The receivers are the components there when it was sent; a receiver that
+    // switches the object off or asks for its removal does not stop the others.
+    const std::shared_ptr<LifeToken> life = lifeToken();
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (!life->alive || destroying_) break;  // the object has gone
       Component* c = components_[i].get();
       if (c->destroyed_) continue;
       const MethodInfo* m = c->type().findMethod(method);
       if (!m) continue;
       received = true;
       if (m->isRoutine) {
-        if (c->isBehaviour())
+        // Routines run only on active objects.
+        if (c->isBehaviour() && activeInHierarchy())
           static_cast<Behaviour*>(c)->startRoutine(m->make(*c, arg.has_value() ? &arg : nullptr),
                                                    method);
       } else {
         m->call(*c, arg.has_value() ? &arg : nullptr);
       }
-      if (destroying_ || !activeInHierarchy()) break;
     }
+    if (!life->alive) return received;
   }
   if (!received && mode == SendMode::Required)
     logError("message '", method, "' has no receiver on '", name, "'");

@@ -81,10 +81,14 @@ class GameObject : public Object {
   bool activeInHierarchy() const;
   void setActive(bool active);
   bool isBeingDestroyed() const { return destroying_; }
+  // Asked to go at the end of this frame, itself or an ancestor.
+  bool leaving() const;
 
   GameObject* parent() const { return parent_; }
   GameObject* root();
   const std::vector<GameObject*>& children() const { return children_; }
+  // Under an object whose removal is under way, this object becomes part of that
+  // removal; under one already removed it is refused, with a warning.
   void setParent(GameObject* p, bool keepWorldPosition = true);
   GameObject* findChild(std::string_view childName) const;  // direct child
   // A descendant by a path of names ("a/b/c").
@@ -111,8 +115,13 @@ class GameObject : public Object {
   std::vector<T*> getComponents() const;
 
   // Calls the method of that name on every component of this object (not its
-  // children) that declares it, disabled ones included; a routine is started.
-  // Returns whether any component received it. An inactive object receives nothing.
+  // children) that declares it, disabled ones included, in component order; a
+  // routine is started. Returns whether any component received it. An inactive
+  // object, or one being removed, receives nothing. Once delivery has begun it goes
+  // on to every declaring component that was there when the message was sent, even
+  // when a receiver switches the object off or asks for its removal (removal
+  // happens at the end of the frame); it stops only when the object has gone. A
+  // routine receiver on an object no longer active is counted but not started.
   bool sendMessage(std::string_view method, SendMode mode = SendMode::Optional,
                    const std::any& arg = {});
   bool sendMessage(std::string_view method, const std::any& arg) {
@@ -144,6 +153,7 @@ class GameObject : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
+  bool leaving_ = false;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -925,6 +925,13 @@ struct RayCollector : b2RayCastCallback {
 }  // namespace
 
 std::vector<RaycastHit2D> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+  return raycastAll(origin, direction, distance, layerMask,
+                    queriesStartInColliders ? StartInside::Report : StartInside::Skip);
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask,
+                                                   StartInside startInside) {
+  const bool reportInside = startInside == StartInside::Report;
   std::vector<RaycastHit2D> out;
   sync();
   const float len = direction.magnitude();
@@ -949,7 +956,7 @@ std::vector<RaycastHit2D> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, 
   world_->RayCast(&rc, p1, p2);
   std::sort(rc.hits.begin(), rc.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
   std::unordered_set<const Collider2D*> seen;
-  if (queriesStartInColliders) {
+  if (reportInside) {
     struct PointQuery : b2QueryCallback {
       std::vector<b2Fixture*> found;
       b2Vec2 p;
@@ -982,7 +989,7 @@ std::vector<RaycastHit2D> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, 
     h.distance = hit.fraction * dist;
     out.push_back(h);
   }
-  if (queriesStartInColliders) {
+  if (reportInside) {
     // Keep the fractions meaning the same for both kinds.
     for (auto& h : out) h.fraction = h.distance / dist;
   }
@@ -990,8 +997,14 @@ std::vector<RaycastHit2D> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, 
 }
 
 RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
-  if (queriesStartInColliders) {
-    auto all = raycastAll(origin, direction, distance, layerMask);
+  return raycast(origin, direction, distance, layerMask,
+                 queriesStartInColliders ? StartInside::Report : StartInside::Skip);
+}
+
+RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, int layerMask,
+                                   StartInside startInside) {
+  if (startInside == StartInside::Report) {
+    auto all = raycastAll(origin, direction, distance, layerMask, startInside);
     return all.empty() ? RaycastHit2D{} : all.front();
   }
   sync();
@@ -1022,11 +1035,14 @@ RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, 
 }
 
 RaycastHit2D PhysicsWorld::linecast(Vec2 start, Vec2 end, int layerMask) {
+  return linecast(start, end, layerMask, queriesStartInColliders ? StartInside::Report : StartInside::Skip);
+}
+
+RaycastHit2D PhysicsWorld::linecast(Vec2 start, Vec2 end, int layerMask, StartInside startInside) {
   const Vec2 d = end - start;
   const float len = d.magnitude();
   if (!(len > 1e-9f)) return {};
-  RaycastHit2D h = raycast(start, d, len, layerMask);
-  return h;
+  return raycast(start, d, len, layerMask, startInside);
 }
 
 namespace {

@@ -43,6 +43,9 @@ namespace eng {
 
 constexpr float kInfinity = 1e30f;
 
+// Whether a ray reports the colliders it starts inside (at distance 0).
+enum class StartInside { Skip, Report };
+
 struct RaycastHit2D {
   Ref<Collider2D> collider;
   Vec2 point;
@@ -86,6 +89,13 @@ class PhysicsWorld : public System {
   std::vector<RaycastHit2D> raycastAll(Vec2 origin, Vec2 direction, float distance = kInfinity,
                                        int layerMask = -1);
   RaycastHit2D linecast(Vec2 start, Vec2 end, int layerMask = -1);
+  // The same queries with the start-inside rule chosen for this call alone (a wall
+  // push-out asks for the wall it stands in); queriesStartInColliders is neither
+  // read nor changed, so every other query keeps the world's rule.
+  RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance, int layerMask, StartInside startInside);
+  std::vector<RaycastHit2D> raycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask,
+                                       StartInside startInside);
+  RaycastHit2D linecast(Vec2 start, Vec2 end, int layerMask, StartInside startInside);
   Collider2D* overlapCircle(Vec2 center, float radius, int layerMask = -1);
   std::vector<Collider2D*> overlapCircleAll(Vec2 center, float radius, int layerMask = -1);
   Collider2D* overlapBox(Vec2 center, Vec2 size, float angleDegrees = 0, int layerMask = -1);
@@ -177,6 +187,16 @@ struct Physics2D {
   }
   static RaycastHit2D linecast(Vec2 start, Vec2 end, int layerMask = -1) {
     return PhysicsWorld::get().linecast(start, end, layerMask);
+  }
+  static RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance, int layerMask, StartInside startInside) {
+    return PhysicsWorld::get().raycast(origin, direction, distance, layerMask, startInside);
+  }
+  static std::vector<RaycastHit2D> raycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask,
+                                              StartInside startInside) {
+    return PhysicsWorld::get().raycastAll(origin, direction, distance, layerMask, startInside);
+  }
+  static RaycastHit2D linecast(Vec2 start, Vec2 end, int layerMask, StartInside startInside) {
+    return PhysicsWorld::get().linecast(start, end, layerMask, startInside);
   }
   static Collider2D* overlapCircle(Vec2 center, float radius, int layerMask = -1) {
     return PhysicsWorld::get().overlapCircle(center, radius, layerMask);

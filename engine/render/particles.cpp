@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/object/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/time/runtime.h"
 #include "engine/time/time.h"
 
@@ -29,9 +31,8 @@ ENG_REFLECT(ParticleSystem) {
   r.field("endColor", &ParticleSystem::endColor);
   r.field("maxParticles", &ParticleSystem::maxParticles);
   r.field("sprite", &ParticleSystem::sprite);
-  r.field("sortingLayerName", &ParticleSystem::sortingLayerName);
-  r.field("sortingOrder", &ParticleSystem::sortingOrder);
   r.field("seed", &ParticleSystem::seed);
+  reflectRenderer(r);
   r.method("Play", &ParticleSystem::play);
 }
 
@@ -39,14 +40,39 @@ void ParticleSystem::awake() {
   rng_ = seed ? seed : static_cast<std::uint32_t>(gameObject().serial() * 2654435761u + 1u);
 }
 
-void ParticleSystem::onDisable() { gameObject().runtime().system<RenderSystem>().remove(this); }
-
-void ParticleSystem::onEnable() {
-  gameObject().runtime().system<RenderSystem>().add(this);
-  if (playOnAwake && !playing_) play();
+void ParticleSystem::onDisable() {
+  Renderer::onDisable();
+  gameObject().runtime().system<RenderSystem>().removeParticles(this);
+  stop(false, true);
 }
 
-void ParticleSystem::update() { simulate(Time::deltaTime); }
+void ParticleSystem::onEnable() {
+  Renderer::onEnable();
+  gameObject().runtime().system<RenderSystem>().addParticles(this);
+  if (playOnAwake) play();
+}
+
+void ParticleSystem::draw(const WorldItem& item, DrawContext& ctx) const {
+  const Camera& cam = *ctx.camera;
+  const float size = std::max(startSize * pixelsPerUnit(cam), 1.0f);
+  for (const auto& q : particles_) {
+    const float k = std::min(q.age / q.life, 1.0f);
+    const Color c{lerp(startColor.r, endColor.r, k), lerp(startColor.g, endColor.g, k),
+                  lerp(startColor.b, endColor.b, k), lerp(startColor.a, endColor.a, k)};
+    const Vec2 at = cam.worldToView(q.position);
+    DrawCall d;
+    d.kind = DrawKind::Particle;
+    d.dest = {at.x - size / 2, at.y - size / 2, size, size};
+    if (!inView(d.dest)) continue;
+    d.object = gameObject().name;
+    d.sprite = sprite;
+    d.color = drawableColor(c);
+    d.layer = item.layer;
+    d.order = item.order;
+    d.z = item.z;
+    ctx.push(std::move(d));
+  }
+}
 
 float ParticleSystem::nextRandom() {
   rng_ = rng_ * 1664525u + 1013904223u;

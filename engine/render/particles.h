@@ -1,17 +1,21 @@
 #pragma once
 // Particle systems: points that are emitted, move, fade and die; drawn as small
-// squares or a sprite. Simulated in scaled time, in world space.
+// squares or a sprite. Simulated in scaled time, in world space, in the frame's
+// animation step, while enabled on an active object.
+//
+// Switching one off (the component or its object) stops it and clears its
+// particles; switching it on again plays it from the start when it plays on awake.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/behaviour/behaviour.h"
 #include "engine/behaviour/reflect.h"
 #include "engine/object/math.h"
+#include "engine/render/renderer.h"
 
 namespace eng::render {
 
-class ParticleSystem : public Behaviour {
+class ParticleSystem : public Renderer {
   ENG_TYPE(ParticleSystem)
  public:
   bool playOnAwake = true;
@@ -29,8 +33,6 @@ class ParticleSystem : public Behaviour {
   Color endColor{1, 1, 1, 0};
   int maxParticles = 200;
   std::string sprite;  // empty: squares
-  std::string sortingLayerName = "Default";
-  int sortingOrder = 0;
   std::uint32_t seed = 0;  // 0: taken from the object
 
   struct Particle {
@@ -43,7 +45,8 @@ class ParticleSystem : public Behaviour {
   void awake() override;
   void onEnable() override;
   void onDisable() override;
-  void update() override;
+  bool hasContent() const override { return !particles_.empty(); }
+  void draw(const WorldItem& item, DrawContext& ctx) const override;
 
   void play();
   // Stops emitting; living particles run out unless cleared.
@@ -57,7 +60,7 @@ class ParticleSystem : public Behaviour {
   // or shows particles.
   bool isAlive(bool withChildren = true) const;
   const std::vector<Particle>& particles() const { return particles_; }
-  // Advances the simulation (update calls it with the frame's scaled time).
+  // Advances the simulation (the animation step calls it with the frame's scaled time).
   void simulate(float dt);
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/particles.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_library.h"
@@ -17,86 +18,16 @@
 namespace eng::render {
 namespace {
 
-// Items this far outside the view are not drawn (pixels of the world view).
-constexpr float kCullMargin = 64.0f;
 // A light's glow at intensity 1 is this opaque.
 constexpr float kLightAlpha = 0.45f;
 
-enum class BuiltIn { Sprite, Particles };
-
-// Marks the items of the render system's own sprites and particles.
+// Marks the items of the renderers, as against those of other sources.
 class BuiltInSource : public RenderSource {};
 
 BuiltInSource& builtIn() {
   static BuiltInSource s;
   return s;
 }
-
-bool onScreen(const RectF& r) {
-  return r.x + r.w > -kCullMargin && r.y + r.h > -kCullMargin && r.x < kViewWidth + kCullMargin &&
-         r.y < kViewHeight + kCullMargin;
-}
-
-float pixelsPerUnit(const Camera& cam) { return static_cast<float>(kViewHeight) / cam.viewHeight(); }
-
-void drawSprite(const SpriteRenderer& r, const WorldItem& item, DrawContext& ctx) {
-  const Sprite* s = SpriteLibrary::find(r.sprite);
-  if (!s) return;
-  const Camera& cam = *ctx.camera;
-  const Transform& t = r.transform();
-  Vec3 pos = t.position();
-  Vec3 scale = t.lossyScale();
-  float ppu = pixelsPerUnit(cam);
-  Vec2 size = s->worldSize();
-  float w = size.x * std::fabs(scale.x) * ppu, h = size.y * std::fabs(scale.y) * ppu;
-  if (w <= 0 || h <= 0) return;
-  Vec2 c = cam.worldToView(pos);
-  DrawCall d;
-  d.kind = DrawKind::Sprite;
-  d.object = r.gameObject().name;
-  d.sprite = s->name;
-  d.dest = {c.x - s->pivot.x * w, c.y - (1.0f - s->pivot.y) * h, w, h};
-  if (!onScreen(d.dest)) return;
-  d.color = drawableColor(r.color);
-  d.flipX = r.flipX != (scale.x < 0);
-  d.flipY = r.flipY != (scale.y < 0);
-  float angle = t.eulerAngles().z;
-  d.angle = angle == 0 ? 0 : 360.0f - angle;
-  d.layer = item.layer;
-  d.order = item.order;
-  d.z = item.z;
-  for (const auto& comp : r.gameObject().components())
-    if (auto* fx = dynamic_cast<const SpriteEffect*>(comp.get()); fx && fx->enabled()) fx->apply(d.effects);
-  ctx.push(std::move(d));
-}
-
-void drawParticles(const ParticleSystem& p, const WorldItem& item, DrawContext& ctx) {
-  const Camera& cam = *ctx.camera;
-  float ppu = pixelsPerUnit(cam);
-  for (const auto& q : p.particles()) {
-    float k = std::min(q.age / q.life, 1.0f);
-    Color c{lerp(p.startColor.r, p.endColor.r, k), lerp(p.startColor.g, p.endColor.g, k),
-            lerp(p.startColor.b, p.endColor.b, k), lerp(p.startColor.a, p.endColor.a, k)};
-    float size = std::max(p.startSize * ppu, 1.0f);
-    Vec2 at = cam.worldToView(q.position);
-    DrawCall d;
-    d.kind = DrawKind::Particle;
-    d.object = p.gameObject().name;
-    d.sprite = p.sprite;
-    d.dest = {at.x - size / 2, at.y - size / 2, size, size};
-    if (!onScreen(d.dest)) continue;
-    d.color = drawableColor(c);
-    d.layer = item.layer;
-    d.order = item.order;
-    d.z = item.z;
-    ctx.push(std::move(d));
-  }
-}
-
-struct Tagged {
-  BuiltIn kind;
-  const void* component;
-};
 
 }  // namespace
 
@@ -142,33 +73,16 @@ void RenderSystem::drawCamera(Camera& cam, int index, DrawContext& ctx) {
   }
   auto visible = [&](const GameObject& go) { return ((cam.cullingMask >> go.layer()) & 1u) != 0; };
   std::vector<WorldItem> items;
-  std::vector<Tagged> tags;
-  tags.reserve(renderers_.size() + particles_.size());
-  for (SpriteRenderer* r : renderers_) {
-    if (r->sprite.empty() || !visible(r->gameObject())) continue;
-    tags.push_back({BuiltIn::Sprite, r});
-  }
-  for (ParticleSystem* p : particles_) {
-    if (p->particleCount() == 0 || !visible(p->gameObject())) continue;
-    tags.push_back({BuiltIn::Particles, p});
-  }
-  for (const Tagged& t : tags) {
+  items.reserve(renderers_.size());
+  for (Renderer* r : renderers_) {
+    if (!r->hasContent() || !visible(r->gameObject())) continue;
     WorldItem it;
     it.source = &builtIn();
-    it.ptr = &t;
-    if (t.kind == BuiltIn::Sprite) {
-      auto* r = static_cast<const SpriteRenderer*>(t.component);
-      it.layer = SortingLayers::rank(r->sortingLayerName);
-      it.order = r->sortingOrder;
-      it.z = r->transform().position().z;
-      it.serial = r->serial();
-    } else {
-      auto* p = static_cast<const ParticleSystem*>(t.component);
-      it.layer = SortingLayers::rank(p->sortingLayerName);
-      it.order = p->sortingOrder;
-      it.z = p->transform().position().z;
-      it.serial = p->serial();
-    }
+    it.ptr = r;
+    it.layer = SortingLayers::rank(r->sortingLayerName);
+    it.order = r->sortingOrder;
+    it.z = r->transform().position().z;
+    it.serial = r->serial();
     items.push_back(it);
   }
   for (RenderSource* s : sources_) s->collectWorld(cam, items);
@@ -180,11 +94,7 @@ void RenderSystem::drawCamera(Camera& cam, int index, DrawContext& ctx) {
   });
   for (const WorldItem& it : items) {
     if (it.source == &builtIn()) {
-      const Tagged& t = *static_cast<const Tagged*>(it.ptr);
-      if (t.kind == BuiltIn::Sprite)
-        drawSprite(*static_cast<const SpriteRenderer*>(t.component), it, ctx);
-      else
-        drawParticles(*static_cast<const ParticleSystem*>(t.component), it, ctx);
+      static_cast<const Renderer*>(it.ptr)->draw(it, ctx);
     } else {
       it.source->drawWorld(it, ctx);
     }
@@ -198,7 +108,7 @@ void RenderSystem::drawCamera(Camera& cam, int index, DrawContext& ctx) {
     d.kind = DrawKind::Light;
     d.object = l->gameObject().name;
     d.dest = {at.x - r, at.y - r, r * 2, r * 2};
-    if (!onScreen(d.dest)) continue;
+    if (!inView(d.dest)) continue;
     Color c = drawableColor(l->color);
     c.a = std::min(l->intensity * kLightAlpha, 1.0f);
     d.color = c;
@@ -214,6 +124,11 @@ void RenderSystem::drawCamera(Camera& cam, int index, DrawContext& ctx) {
     fog.dest = {0, 0, kViewWidth, kViewHeight};
     ctx.push(std::move(fog));
   }
+}
+
+void RenderSystem::animate() {
+  const float dt = Time::deltaTime;
+  for (size_t i = 0; i < particles_.size(); ++i) particles_[i]->simulate(dt);
 }
 
 void RenderSystem::render() {

@@ -5,7 +5,9 @@
 // layer, then farther z first, then creation order), lights and fog, and calls
 // onPostRender; then screen overlays (the user interface) are drawn on top. The
 // frame goes to the backend as a draw list; the last one is kept for tests and
-// screenshots.
+// screenshots. The world's items are the renderers (renderer.h) enabled on active
+// objects of the layers a camera shows, and what other sources add. In the
+// animation step it advances the particle systems.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,7 +22,7 @@ class Camera;
 class FollowCamera;
 class Light;
 class ParticleSystem;
-class SpriteRenderer;
+class Renderer;
 class RenderSource;
 
 // One thing to draw in the world view of a camera, sorted before drawing.
@@ -72,6 +74,7 @@ class RenderSystem : public System {
   void setBackend(std::unique_ptr<RenderBackend> backend);
   RenderBackend& backend() { return *backend_; }
 
+  void animate() override;
   void render() override;
   const DrawList& lastFrame() const { return last_; }
   // Writes the last frame as a PNG; false (with an error) when the backend has no
@@ -82,10 +85,10 @@ class RenderSystem : public System {
   void removeSource(RenderSource* s);
 
   // Components register while they are enabled on an active object.
-  void add(SpriteRenderer* r) { renderers_.push_back(r); }
-  void remove(SpriteRenderer* r) { erase(renderers_, r); }
-  void add(ParticleSystem* p) { particles_.push_back(p); }
-  void remove(ParticleSystem* p) { erase(particles_, p); }
+  void add(Renderer* r) { renderers_.push_back(r); }
+  void remove(Renderer* r) { erase(renderers_, r); }
+  void addParticles(ParticleSystem* p) { particles_.push_back(p); }
+  void removeParticles(ParticleSystem* p) { erase(particles_, p); }
   void add(Light* l) { lights_.push_back(l); }
   void remove(Light* l) { erase(lights_, l); }
   void add(Camera* c) { cameras_.push_back(c); }
@@ -110,7 +113,7 @@ class RenderSystem : public System {
   DrawList frame_;
   DrawList last_;
   std::vector<RenderSource*> sources_;
-  std::vector<SpriteRenderer*> renderers_;
+  std::vector<Renderer*> renderers_;
   std::vector<ParticleSystem*> particles_;
   std::vector<Light*> lights_;
   std::vector<Camera*> cameras_;

@@ -13,9 +13,7 @@ ENG_REFLECT(SpriteRenderer) {
   r.field("color", &SpriteRenderer::color);
   r.field("flipX", &SpriteRenderer::flipX);
   r.field("flipY", &SpriteRenderer::flipY);
-  r.field("sortingLayerName", &SpriteRenderer::sortingLayerName);
-  r.field("sortingOrder", &SpriteRenderer::sortingOrder);
-  r.field("material", &SpriteRenderer::material);
+  reflectRenderer(r);
 }
 
 ENG_REFLECT(SpriteFlash) {
@@ -37,8 +35,23 @@ Vec2 SpriteRenderer::spriteSize() const {
   return s ? s->worldSize() : Vec2{};
 }
 
-void SpriteRenderer::onEnable() { gameObject().runtime().system<RenderSystem>().add(this); }
-void SpriteRenderer::onDisable() { gameObject().runtime().system<RenderSystem>().remove(this); }
+void SpriteRenderer::draw(const WorldItem& item, DrawContext& ctx) const {
+  const Sprite* s = SpriteLibrary::find(sprite);
+  if (!s) return;
+  const Transform& t = transform();
+  const Vec3 scale = t.lossyScale();
+  DrawCall d;
+  if (!placeSprite(*s, t.position(), {scale.x, scale.y}, t.eulerAngles().z, item, ctx, d)) return;
+  d.object = gameObject().name;
+  d.color = drawableColor(color);
+  d.flipX = flipX != (scale.x < 0);
+  d.flipY = flipY != (scale.y < 0);
+  for (const auto& comp : gameObject().components()) {
+    if (comp.get() == this) continue;
+    if (auto* fx = dynamic_cast<const SpriteEffect*>(comp.get()); fx && fx->enabled()) fx->apply(d.effects);
+  }
+  ctx.push(std::move(d));
+}
 
 void SpriteFlash::apply(DrawEffects& fx) const {
   Color c = drawableColor(flashColor);

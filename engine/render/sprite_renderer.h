@@ -9,13 +9,14 @@
 #include "engine/object/math.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
+#include "engine/render/renderer.h"
 
 namespace eng::render {
 
 // Draws one sprite by name at its object's position, rotation and scale. A
 // negative x scale mirrors it (facing), as flipX does. An animator on the same
 // object sets the sprite its clip's frames name.
-class SpriteRenderer : public Component, public AnimatedSpriteTarget {
+class SpriteRenderer : public Renderer, public AnimatedSpriteTarget {
   ENG_TYPE(SpriteRenderer)
  public:
   // "sheet/frame" or a loose name (sprite_library.h); empty draws nothing.
@@ -23,16 +24,12 @@ class SpriteRenderer : public Component, public AnimatedSpriteTarget {
   Color color;  // components as stored, any range; drawing clamps them to [0, 1]
   bool flipX = false;
   bool flipY = false;
-  // The name is kept as written; a name that is no layer draws on "Default".
-  std::string sortingLayerName = "Default";
-  int sortingOrder = 0;
-  Material material;
 
   // The sprite's size in world units, before the object's scale.
   Vec2 spriteSize() const;
   void setAnimatedSprite(const std::string& spriteName) override { sprite = spriteName; }
-  void onEnable() override;
-  void onDisable() override;
+  bool hasContent() const override { return !sprite.empty(); }
+  void draw(const WorldItem& item, DrawContext& ctx) const override;
 };
 
 // Sprite effects: each acts on the sprite renderer of its own object while it is

@@ -25,9 +25,12 @@ Runtime::Runtime() {
 
 Runtime::~Runtime() {
   // Everything left is removed as at the end of a frame, then the systems go.
-  for (auto& go : objects_)
-    if (!go->parent_ && !go->destroying_) removals_.push_back({go.get(), nullptr, -1e300});
-  runRemovals();
+  // Removal callbacks and destructors may create more; a few rounds take those too.
+  for (int round = 0; round < 4 && !objects_.empty(); ++round) {
+    for (auto& go : objects_)
+      if (!go->parent_ && !go->destroying_) removals_.push_back({go.get(), nullptr, -1e300});
+    runRemovals();
+  }
   systems_.clear();
   if (current_ == this) current_ = nullptr;
 }
@@ -49,11 +52,13 @@ GameObject* Runtime::createObject(std::string name, GameObject* parent) {
 
 void Runtime::destroy(GameObject* go, float delay) {
   if (!go || !go->alive() || go->destroying_) return;
+  if (delay <= 0) go->leaving_ = true;
   removals_.push_back({go, nullptr, Time::timeAsDouble + std::max(delay, 0.0f)});
 }
 
 void Runtime::destroy(Component* c, float delay) {
   if (!c || !c->alive() || c->destroyed_) return;
+  if (delay <= 0) c->leaving_ = true;
   removals_.push_back({nullptr, c, Time::timeAsDouble + std::max(delay, 0.0f)});
 }
 
@@ -123,6 +128,11 @@ void Runtime::flushStarts() {
     for (Component* c : batch) {
       c->startQueued_ = false;
       if (c->destroyed_ || c->started_ || !c->on_) continue;  // re-queued when switched on
+      if (c->leaving_ || c->object_->leaving()) {
+        // Asked to go before its first start: it never starts unless it stays.
+        heldStarts_.push_back(c);
+        continue;
+      }
       c->started_ = true;
       c->start();
     }
@@ -238,6 +248,12 @@ void Runtime::runRemovals() {
     purgeLists();
   }
   removing_ = false;
+  // Starts held back while an object was asked to go; those that stayed start now.
+  if (!heldStarts_.empty()) {
+    std::vector<Component*> held;
+    held.swap(heldStarts_);
+    for (Component* c : held) queueStart(c);
+  }
 }
 
 namespace {
@@ -349,10 +365,24 @@ void Runtime::purgeLists() {
   std::erase_if(behaviours_, dead);
   std::erase_if(scheduled_, dead);
   std::erase_if(startQueue_, dead);
+  std::erase_if(heldStarts_, dead);
   std::erase_if(deferredWake_, [](GameObject* g) { return g->destroying_; });
-  for (auto& go : objects_)
-    std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroying_; });
+  // The removed are taken out of the lists first and freed last, so a destructor that
+  // creates objects or starts routines adds to lists nobody is walking.
+  std::vector<std::unique_ptr<Component>> deadComponents;
+  for (auto& go : objects_) {
+    auto& cs = go->components_;
+    auto keep = std::stable_partition(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return !c->destroyed_; });
+    for (auto it = keep; it != cs.end(); ++it) deadComponents.push_back(std::move(*it));
+    cs.erase(keep, cs.end());
+  }
+  auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                    [](const std::unique_ptr<GameObject>& g) { return !g->destroying_; });
+  std::vector<std::unique_ptr<GameObject>> deadObjects;
+  for (auto it = keep; it != objects_.end(); ++it) deadObjects.push_back(std::move(*it));
+  objects_.erase(keep, objects_.end());
+  deadComponents.clear();
+  deadObjects.clear();
 }
 
 // ---- systems ----

@@ -9,7 +9,7 @@
 //        routines waiting for the fixed step
 //   4. update
 //   5. routines and delayed calls that are due
-//   6. animators and their frame events  (System::animate)
+//   6. animators and their frame events, particle systems  (System::animate)
 //   7. late update
 //   8. deferred removals                 (then System::endOfFrame: scene changes)
 //   9. render                            (System::render)
@@ -126,6 +126,7 @@ class Runtime {
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> scheduled_;
   std::vector<Component*> startQueue_;
+  std::vector<Component*> heldStarts_;  // due, but their object was asked to go
   std::vector<GameObject*> deferredWake_;
   struct PendingRemoval {
     Ref<GameObject> object;

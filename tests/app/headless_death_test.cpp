@@ -1,4 +1,4 @@
-// `game --headless` walking the example death input into the play scene's spike pit.
+// `game --headless` walking the example death input into the spike room's spike strip.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,20 +10,38 @@
 
 namespace {
 
-TEST(HeadlessDeath, TheSpikesKillThePlayerWhoWakesAtTheBedWithLessGold) {
+std::string run(const std::string& args, int& status) {
   testutil::TempDir data;
-  const std::string cmd = std::string(GAME_EXE) + " --headless --scene game --frames 2100 --input '" +
-                          ASSETS_DIR + "/input/death_walk.txt' --data-dir '" + data.path().string() + "' 2>&1";
+  const std::string cmd = std::string(GAME_EXE) + " --headless --scene game " + args + " --data-dir '" +
+                          data.path().string() + "' 2>&1";
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
+  if (!p) {
+    status = -1;
+    return out;
+  }
   char buf[512];
   while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int status = pclose(p);
+  status = pclose(p);
+  return out;
+}
+
+TEST(HeadlessDeath, TheSpikesKillThePlayerWhoWakesAtTheBedWithLessGoldFreeToMove) {
+  const std::string input = std::string(" --input '") + ASSETS_DIR + "/input/death_walk.txt'";
+  int status = 0;
+  // Held in the spikes: the life runs out, one heart per blink.
+  std::string out = run("--frames 900" + input, status);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-  // Three coins (25 gold) taken, two lost to the death; the heart on the way made 8 points.
-  EXPECT_NE(out.find("state=GAMEPLAY level=1 life=8/8 mana=20/20 gold=23 "), std::string::npos) << out;
-  EXPECT_NE(out.find(" player=16.40,"), std::string::npos) << "beside the bed: " << out;
+  EXPECT_NE(out.find("state=GAMEPLAY level=1 life=1/6 "), std::string::npos) << out;
+  EXPECT_NE(out.find("colidiu com espinhos"), std::string::npos) << out;
+
+  out = run("--frames 1720" + input, status);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  // Three coins (25 gold) taken, two lost to the death; full life and mana at the bed.
+  EXPECT_NE(out.find("state=GAMEPLAY level=1 life=6/6 mana=20/20 gold=23 "), std::string::npos) << out;
+  EXPECT_NE(out.find(" timescale=1 "), std::string::npos) << out;
+  // Woken at the bed (x 3), then walked two units right: free to move.
+  EXPECT_NE(out.find(" player=5.00,"), std::string::npos) << "beside the bed, walked on: " << out;
   EXPECT_NE(out.find("input=4/4"), std::string::npos) << out;
 }
 

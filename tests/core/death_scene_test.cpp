@@ -1,4 +1,4 @@
-// The play scene's hazards, bed, fade and end panels, and a death in its spike pit.
+// The play scene's hazards, bed, fade and end panels, and a death in its spike room.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,8 +63,9 @@ TEST(DeathScene, TheRoomsHazardsBedFadeAndEndPanelsAreWired) {
   EXPECT_FLOAT_EQ(s.gc->savePosition[2], bed.z);
   ASSERT_TRUE(s.gc->Fade);
   EXPECT_TRUE(s.gc->Fade->hasState("fadeIN") && s.gc->Fade->hasState("fadeOut"));
-  ASSERT_EQ(s.gc->salas.size(), 1u);
+  ASSERT_EQ(s.gc->salas.size(), 2u);
   EXPECT_EQ(s.gc->salas[0].get(), s.rt.find("sala_inicio"));
+  EXPECT_EQ(s.gc->salas[1].get(), s.rt.find("sala_espinhos"));
   ASSERT_FALSE(s.gc->AudioController->Musica.empty());
   ASSERT_TRUE(s.gc->zeramento && s.gc->panelFinal_cutscene);
   EXPECT_FALSE(s.gc->zeramento->activeSelf());
@@ -72,7 +73,7 @@ TEST(DeathScene, TheRoomsHazardsBedFadeAndEndPanelsAreWired) {
   EXPECT_EQ(s.log.count(eng::LogLevel::Error), 0);
 }
 
-TEST(DeathScene, ThePitKillsThePlayerWhoWakesAtTheBedInFreePlay) {
+TEST(DeathScene, TheSpikesKillThePlayerWhoWakesAtTheBedInFreePlay) {
   PlayScene s;
   ASSERT_TRUE(s.gc && s.pc);
   s.gc->gold = 40;
@@ -90,7 +91,7 @@ TEST(DeathScene, ThePitKillsThePlayerWhoWakesAtTheBedInFreePlay) {
   EXPECT_EQ(eng::Time::timeScale, 1.0f);
   EXPECT_NEAR(s.pc->transform().position().x, s.gc->savePosition[0], 0.05f);
   EXPECT_TRUE(s.pc->ground) << "the room is there to stand on";
-  EXPECT_TRUE(s.gc->salas[0]->activeSelf());
+  for (const auto& room : s.gc->salas) EXPECT_TRUE(room->activeSelf()) << room->name;
   EXPECT_EQ(s.gc->camaanimation->currentStateName(), "cama_idle");
   EXPECT_EQ(s.gc->gold, 38);
 }

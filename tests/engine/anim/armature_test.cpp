@@ -6,6 +6,10 @@
 #include "engine/anim/armature.h"
 #include "engine/assets/asset_file.h"
 #include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/render/sprite_library.h"
 
 namespace {
 
@@ -92,4 +96,77 @@ TEST(Armature, StartsItsAnimationAndReportsBadData) {
   rt.step(1.0f / 60.0f);
   EXPECT_TRUE(arm->isPlaying());
   EXPECT_EQ(arm->currentClip(), "idle");
+}
+
+// Drawn in the world pass: each slot's current display at the slot's place, in slot
+// order, at the armature's sorting layer and order.
+TEST(Armature, DrawsItsSlotsAtTheirPlaces) {
+  eng::Runtime rt;
+  namespace render = eng::render;
+  render::SpriteLibrary::defineSprite("rig_body", render::ArtKind::Enemy, 32, 64);  // 1 x 2 units
+  render::SpriteLibrary::defineSprite("rig_head", render::ArtKind::Enemy, 32, 32);
+  render::SpriteLibrary::defineSprite("rig_head_hit", render::ArtKind::Enemy, 32, 32);
+  render::SpriteLibrary::defineSprite("rig_sword", render::ArtKind::Enemy, 64, 16);
+  auto* camObj = rt.createObject("camera");
+  camObj->transform().setPosition({0, 0, -20});
+  camObj->addComponent<render::Camera>();
+
+  auto* go = rt.createObject("orc");
+  go->transform().setPosition({2, 1, 0});
+  auto* arm = go->addComponent<eng::Armature>();
+  ASSERT_TRUE(arm->loadJson(R"({"slots": [
+      {"name": "body", "displays": ["rig_body"]},
+      {"name": "cape", "displays": ["rig_body"], "displayIndex": -1},
+      {"name": "head", "displays": ["rig_head", "rig_head_hit"], "y": 1.5},
+      {"name": "sword", "displays": ["rig_sword"], "x": 1, "y": 0.5, "rotation": 90, "scaleX": 2}],
+    "clips": [{"name": "hit", "length": 0.5, "loop": false,
+               "keys": [{"time": 0, "slot": "head", "displayIndex": 1}]}]})"));
+  arm->sortingLayerName = "frente";
+  arm->sortingOrder = 7;
+
+  auto slotsDrawn = [&] {
+    rt.step(1.0f / 60);
+    std::vector<render::DrawCall> v;
+    for (const auto& c : rt.system<render::RenderSystem>().lastFrame().calls)
+      if (c.object == "orc") v.push_back(c);
+    return v;
+  };
+  auto centre = [](const render::DrawCall& c) { return eng::Vec2{c.dest.x + c.dest.w / 2, c.dest.y + c.dest.h / 2}; };
+  // World (x, y) in view pixels: 36 a unit, the camera at the origin.
+  auto view = [](float x, float y) { return eng::Vec2{320 + x * 36, 180 - y * 36}; };
+
+  auto calls = slotsDrawn();
+  ASSERT_EQ(calls.size(), 3u) << "the hidden slot draws nothing";
+  EXPECT_EQ(calls[0].sprite, "rig_body");
+  EXPECT_EQ(calls[1].sprite, "rig_head");
+  EXPECT_EQ(calls[2].sprite, "rig_sword");
+  for (const auto& c : calls) {
+    EXPECT_EQ(c.kind, render::DrawKind::Sprite);
+    EXPECT_EQ(c.layer, render::SortingLayers::rank("frente"));
+    EXPECT_EQ(c.order, 7);
+  }
+  EXPECT_EQ(centre(calls[0]), view(2, 1));
+  EXPECT_EQ(centre(calls[1]), view(2, 2.5f));
+  EXPECT_EQ(centre(calls[2]), view(3, 1.5f));
+  EXPECT_FLOAT_EQ(calls[2].dest.w, 144.0f) << "2 units wide, doubled by the slot";
+  EXPECT_FLOAT_EQ(calls[2].angle, 270.0f) << "a quarter turn counter-clockwise";
+
+  // Facing the other way: the slots mirror about the object.
+  go->transform().setLocalScale({-1, 1, 1});
+  calls = slotsDrawn();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(centre(calls[2]), view(1, 1.5f));
+  EXPECT_TRUE(calls[2].flipX);
+  EXPECT_FLOAT_EQ(calls[2].angle, 90.0f);
+
+  // A clip's key changes what the slot shows.
+  ASSERT_TRUE(arm->play("hit"));
+  calls = slotsDrawn();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1].sprite, "rig_head_hit");
+
+  eng::LogCapture log;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(arm->loadJson(R"({"slots": [{"name": "bad", "displays": ["rig_head"], "x": "left"}]})", &errors));
+  EXPECT_EQ(errors.size(), 1u);
 }

@@ -59,10 +59,10 @@ TEST(FrameLoop, OneFrameRunsItsPhasesInOrder) {
   rr->invoke("ping", 0);
   rt.destroy(&doomed->gameObject());
   rt.step(0.02f);
+  // "d" was asked to go before its first start, so it never starts.
   const std::vector<std::string> expected = {
-      "input",  "a.start", "d.start", "a.fixed",   "d.fixed", "physics",   "fixedRoutine",
-      "a.update", "d.update", "routine", "invoke", "animate", "a.late", "d.late",
-      "d.disable", "d.destroy", "endOfFrame", "render"};
+      "input",   "a.start", "a.fixed", "physics",   "fixedRoutine", "a.update",   "routine",
+      "invoke",  "animate", "a.late",  "d.disable", "d.destroy",    "endOfFrame", "render"};
   EXPECT_EQ(journal(), expected);
 }
 

@@ -20,6 +20,20 @@ class Receiver : public eng::Behaviour {
 class Bystander : public eng::Behaviour {
   ENG_TYPE(Bystander)
 };
+// Switches its object off, or asks for its removal, when it gets "interacao".
+class Switcher : public eng::Behaviour {
+  ENG_TYPE(Switcher)
+  bool remove = false;
+  void interacao() {
+    if (remove) eng::destroy(&gameObject());
+    else gameObject().setActive(false);
+  }
+  void onDisable() override { sentWhileLeaving() = gameObject().sendMessage("interacao"); }
+  static bool& sentWhileLeaving() {
+    static bool b = true;
+    return b;
+  }
+};
 }  // namespace
 
 ENG_REFLECT(Receiver) {
@@ -29,6 +43,7 @@ ENG_REFLECT(Receiver) {
   r.method("açãoEspecial", &Receiver::açãoEspecial);
 }
 ENG_REFLECT(Bystander) {}
+ENG_REFLECT(Switcher) { r.method("interacao", &Switcher::interacao); }
 
 TEST(Messages, ReachEveryDeclaringComponentOfTheObjectOnly) {
   eng::Runtime rt;
@@ -71,4 +86,31 @@ TEST(Messages, ModesArgumentsRoutinesAndInactiveObjects) {
   go->setActive(false);
   EXPECT_FALSE(go->sendMessage("interacao"));
   EXPECT_EQ(a->hits, 0);
+}
+
+TEST(Messages, ReachTheLaterReceiversAfterOneSwitchesTheObjectOffOrRemovesIt) {
+  for (bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "removal asked" : "switched off");
+    eng::Runtime rt;
+    auto* go = rt.createObject("target");
+    auto* before = go->addComponent<Receiver>();
+    go->addComponent<Switcher>()->remove = remove;
+    auto* after = go->addComponent<Receiver>();
+    go->sendMessage("interacao");
+    EXPECT_EQ(before->hits, 1);
+    EXPECT_EQ(after->hits, 1) << "every declaring component, in order";
+    EXPECT_EQ(go->activeSelf(), remove);
+    rt.step(0.01f);
+  }
+}
+
+TEST(Messages, AnObjectBeingRemovedReceivesNothing) {
+  eng::Runtime rt;
+  auto* go = rt.createObject("target");
+  go->addComponent<Receiver>();
+  go->addComponent<Switcher>();  // sends "interacao" to its object from onDisable
+  Switcher::sentWhileLeaving() = true;
+  rt.destroy(go);
+  rt.flushRemovals();
+  EXPECT_FALSE(Switcher::sentWhileLeaving()) << "no component received it";
 }

@@ -71,6 +71,35 @@ TEST(PhysicsQueries, TriggersAndStartsInsideFollowTheSettings) {
   EXPECT_NEAR(h.normal.y, -1.0f, 1e-6f);
 }
 
+TEST(PhysicsQueries, StartInsideChosenPerCallLeavesTheWorldsRuleAlone) {
+  QueryScene s;
+  s.box("wall beyond", {0, 4}, {3, 1});
+  for (bool worldReports : {false, true}) {
+    SCOPED_TRACE(worldReports ? "world reports starts inside" : "world skips them");
+    s.world.queriesStartInColliders = worldReports;
+    // From inside the target, straight up: the push-out ray reports the wall it stands in.
+    RaycastHit2D in = s.world.raycast({0, 0.2f}, {0, 1}, 10, -1, StartInside::Report);
+    EXPECT_EQ(s.name(in), "target");
+    EXPECT_FLOAT_EQ(in.distance, 0.0f);
+    EXPECT_FLOAT_EQ(in.fraction, 0.0f);
+    EXPECT_NEAR(in.point.y, 0.2f, 1e-6f) << "at the ray's start";
+    EXPECT_NEAR(in.normal.y, -1.0f, 1e-6f);
+    auto all = s.world.raycastAll({0, 0.2f}, {0, 1}, 10, -1, StartInside::Report);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(s.name(all[1]), "wall beyond");
+    EXPECT_NEAR(all[1].distance, 3.3f, 1e-4f);
+    EXPECT_EQ(s.name(s.world.linecast({0, 0.2f}, {0, 2}, -1, StartInside::Report)), "target");
+    EXPECT_EQ(s.name(s.world.raycast({0, 0.2f}, {0, 1}, 10, -1, StartInside::Skip)), "wall beyond");
+
+    EXPECT_EQ(s.world.queriesStartInColliders, worldReports) << "the setting is not touched";
+    // The other queries keep the world's rule.
+    EXPECT_EQ(s.name(s.world.raycast({0, 0.2f}, {0, 1}, 10)), worldReports ? "target" : "wall beyond");
+    EXPECT_EQ(s.name(s.world.linecast({0, 0.2f}, {0, 2})), worldReports ? "target" : "-");
+    EXPECT_EQ(s.world.raycastAll({0, 0.2f}, {0, 1}, 10).size(), worldReports ? 2u : 1u);
+    EXPECT_EQ(s.name(Physics2D::raycast({0, 0.2f}, {0, 1}, 10, -1, StartInside::Report)), "target");
+  }
+}
+
 TEST(PhysicsQueries, RaycastAllAndLinecast) {
   QueryScene s;
   s.box("far", {9, 0});

@@ -1,0 +1,6 @@
+#include "player/classeSkill.h"
+
+ENG_REFLECT(classeSkill) {
+  r.field("skill", &classeSkill::skill);
+  r.field("danoExtra", &classeSkill::danoExtra);
+}
