@@ -174,8 +174,6 @@ TEST(DanoSimples, AHitboxIsHarmlessForItsFirstTwentiethOfAGameSecond) {
 }
 
 TEST(DanoSimples, StandingInAHazardHurtsOncePerInvincibility) {
-  if (!PlayerController::staticType().findMethod("invencivel"))
-    GTEST_SKIP() << "the player's blink (\"invencivel\") is not built yet";
   HurtRig t;
   t.settle();
   t.gc->HpMin = 20;
