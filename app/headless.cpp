@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/scene_start.h"
 #include "app/showcase.h"
 #include "app/view.h"
 #include "core/_GameController.h"
@@ -17,6 +18,7 @@
 #include "engine/store/store.h"
 #include "player/PlayerController.h"
 #include "player/item.h"
+#include "story/cutscene.h"
 
 namespace app {
 namespace {
@@ -51,6 +53,19 @@ void printStoredSlots() {
     if (!saveLoad::readRecord(v, record).empty()) slots += "(damaged)";
   }
   std::printf(" slots=%s", slots.empty() ? "none" : slots.c_str());
+}
+
+// The scene the dialogue box belongs to and its line: " cutscene=guarda line=21
+// box=shown", or " cutscene=none".
+void printSpeakingScene(const _GameController& gc) {
+  const auto* scene = dynamic_cast<const cutscene*>(gc.cutscene.get());
+  if (!scene) {
+    std::printf(" cutscene=none");
+    return;
+  }
+  const bool shown = gc.hudchat && gc.hudchat->activeInHierarchy();
+  std::printf(" cutscene=%s line=%d box=%s", scene->gameObject().name.c_str(), scene->linhaDoTexto,
+              shown ? "shown" : "hidden");
 }
 
 // The equipped weapon and shield (item ids and entries) and the inventory, entry by
@@ -114,9 +129,11 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::fprintf(stderr, "game: scene '%s' could not be loaded\n", scene.c_str());
     return 1;
   }
+  applySceneOptions(options);
   for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) {
     runtime.step(1.0f / 60.0f);
     app::syncHeadlessResolution(runtime);
+    applySceneOptions(options);
   }
   if (!app::writeScreenshot(runtime, options)) return 1;
   std::printf("scene=%s frames=%lld time=%.3f timescale=%g objects=%lld slot=%s", scenes.activeSceneName().c_str(),
@@ -130,6 +147,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" xp=%s/%s", _GameController::numberText(gc->XpMin).c_str(),
                 _GameController::numberText(gc->XpMax).c_str());
     printEquipment(*gc);
+    printSpeakingScene(*gc);
   }
   if (const PlayerController* p = PlayerController::instance.get()) {
     const eng::Vec3 at = p->transform().position();
