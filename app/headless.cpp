@@ -148,7 +148,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" xp=%s/%s", _GameController::numberText(gc->XpMin).c_str(),
                 _GameController::numberText(gc->XpMax).c_str());
     printEquipment(*gc);
-    std::printf(" shield=%d/%d", gc->shieldPontoMin, gc->shieldPontoMax);
+    std::printf(" shieldpoints=%d/%d", gc->shieldPontoMin, gc->shieldPontoMax);
   }
   if (const PlayerController* p = PlayerController::instance.get()) {
     const eng::Vec3 at = p->transform().position();

@@ -52,4 +52,49 @@ TEST(HeadlessOptions, APadAtTheFirstStartGetsItsLayout) {
   EXPECT_NE(title.out.find("keys=pular:<XInputController>/buttonSouth,"), std::string::npos) << title.out;
 }
 
+// A slot with gold and a wooden shield at 3 of its 10 points, saved at the bed left of
+// the merchant.
+void storeShopSlot() {
+  PlayerData saved;
+  saved.level = 1;
+  saved.HpMin = saved.HpMax = 6;
+  saved.Mpmax = saved.Mpmin = 20;
+  saved.XpMax = 100;
+  saved.gold = 200;
+  saved.EscudoId = 6;
+  saved.escudoequipadoname = "escudo_madeira";
+  saved.itensInventario = {"escudo_madeira"};
+  saved.shieldPontoMin = 3;
+  saved.capa = saved.botas = saved.luvas = saved.peito = saved.colar = true;
+  saved.spriteNamedoPlayer = "char";
+  saved.savePosition = {3, 0.75f, -1.1f};
+  saved.quests = {false, false};
+  saved.orientacao = {true};
+  testutil::storeValue("savegame1", saved.toText());
+  eng::KeyValueStore::closeShared();
+}
+
+TEST(HeadlessShop, OneMenuReleaseLeavesTheShopWithoutThePause) {
+  testutil::TempDataDir data;
+  storeShopSlot();
+  GameRun run = runGame("--frames 745" + input("shop_repair.txt"), data);
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find(" timescale=1 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" state=GAMEPLAY "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" gold=170 "), std::string::npos) << "the sword bought: " << run.out;
+  EXPECT_NE(run.out.find(" items=escudo_madeira:1,espada:1 "), std::string::npos) << run.out;
+}
+
+TEST(HeadlessShop, BuysTheSwordAndRepairsTheShield) {
+  testutil::TempDataDir data;
+  storeShopSlot();
+  GameRun run = runGame("--frames 900" + input("shop_repair.txt"), data);
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find(" timescale=1 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" state=GAMEPLAY "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" gold=100 "), std::string::npos) << "30 for the sword, 70 for 7 points: " << run.out;
+  EXPECT_NE(run.out.find(" shieldpoints=10/10 "), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("error:"), std::string::npos) << run.out;
+}
+
 }  // namespace
