@@ -44,6 +44,19 @@ TEST(HeadlessOptions, TheLanguageAndARebindingOutliveTheRunTheVolumesDoNot) {
   EXPECT_NE(again.out.find(" lang=ES music=1 fx=1 keys=pular:<Keyboard>/k,"), std::string::npos) << again.out;
 }
 
+// A handheld steps the language with its plus button (the options at canvas y -80, the
+// language's plus at 260, 40); the choice is there at the next start.
+TEST(HeadlessOptions, OnAHandheldTheLanguageButtonsAreStoredToo) {
+  testutil::TempDataDir data;
+  const std::string taps = data.write("taps.txt", "20 touch 1 down 640 280\n24 touch 1 up 640 280\n"
+                                                  "40 touch 1 down 900 400\n44 touch 1 up 900 400\n").string();
+  GameRun title = runGame("--handheld --frames 60 --input '" + taps + "'", data);
+  ASSERT_EQ(title.status, 0) << title.out;
+  EXPECT_NE(title.out.find(" lang=ES "), std::string::npos) << title.out;
+  GameRun again = runGame("--handheld --frames 30", data);
+  EXPECT_NE(again.out.find(" lang=ES "), std::string::npos) << again.out;
+}
+
 TEST(HeadlessOptions, APadAtTheFirstStartGetsItsLayout) {
   testutil::TempDataDir data;
   const std::string pad = data.write("pad.txt", "1 connect XInputController\n").string();

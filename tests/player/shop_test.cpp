@@ -302,6 +302,20 @@ TEST_F(Shop, AnotherObjectInFrontOfThePlayerDoesNotOpenIt) {
   EXPECT_FALSE(store->ativo) << "nothing faced";
 }
 
+// Whatever takes the game out of the shop (a scene, a plane walk) also closes it, so
+// the panel never stays up over free play.
+TEST_F(Shop, LeavingTheShopStateClosesIt) {
+  pushUp();
+  ASSERT_TRUE(store->ativo);
+  gc->CurrentState = GameState::CUTSCENE;
+  frames(1);
+  EXPECT_FALSE(store->ativo);
+  EXPECT_FALSE(panel->activeSelf());
+  gc->CurrentState = GameState::GAMEPLAY;
+  pushUp();
+  EXPECT_TRUE(store->ativo) << "and it opens again";
+}
+
 TEST_F(Shop, SelectingAnItemShowsItsNumbers) {
   pushUp();
   shield->OnSelect();
