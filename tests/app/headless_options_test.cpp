@@ -57,6 +57,27 @@ TEST(HeadlessOptions, OnAHandheldTheLanguageButtonsAreStoredToo) {
   EXPECT_NE(again.out.find(" lang=ES "), std::string::npos) << again.out;
 }
 
+// In the slot list: down to the second slot, r asks, up to "OK" and confirm deletes it.
+TEST(HeadlessOptions, TheRemoveKeyDeletesTheSelectedSlotAfterItsQuestion) {
+  testutil::TempDataDir data;
+  PlayerData saved;
+  saved.level = 2;
+  testutil::storeValue("savegame1", saved.toText());
+  testutil::storeValue("savegame2", saved.toText());
+  eng::KeyValueStore::closeShared();
+  const std::string keys = data.write("keys.txt",
+                                      "20 press <Keyboard>/space\n25 release <Keyboard>/space\n"
+                                      "30 press <Keyboard>/downArrow\n33 release <Keyboard>/downArrow\n"
+                                      "40 press <Keyboard>/r\n44 release <Keyboard>/r\n"
+                                      "60 press <Keyboard>/upArrow\n64 release <Keyboard>/upArrow\n"
+                                      "70 press <Keyboard>/space\n74 release <Keyboard>/space\n").string();
+  GameRun asked = runGame("--frames 58 --input '" + keys + "'", data);
+  EXPECT_NE(asked.out.find(" slots=savegame1,savegame2 "), std::string::npos) << "only asked: " << asked.out;
+  GameRun run = runGame("--frames 90 --input '" + keys + "'", data);
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find(" slots=savegame1 "), std::string::npos) << run.out;
+}
+
 TEST(HeadlessOptions, APadAtTheFirstStartGetsItsLayout) {
   testutil::TempDataDir data;
   const std::string pad = data.write("pad.txt", "1 connect XInputController\n").string();
