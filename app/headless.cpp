@@ -5,7 +5,10 @@
 #include "app/scene_start.h"
 #include "app/showcase.h"
 #include "app/view.h"
+#include "core/AudioController.h"
+#include "core/ButtonMapping.h"
 #include "core/_GameController.h"
+#include "core/lang.h"
 #include "core/saveLoad.h"
 #include "enemies/InteligenciaArtificial.h"
 #include "enemies/patrulha.h"
@@ -83,6 +86,21 @@ void printEquipment(const _GameController& gc) {
 }
 
 
+// The language, the two volumes and the first binding of each rebindable action:
+// " lang=EN music=1 fx=0.9 keys=pular:<Keyboard>/space,atacar:<Keyboard>/h,...".
+void printSettings() {
+  std::printf(" lang=%s music=%g fx=%g keys=", lang::xml.c_str(), static_cast<double>(AudioController::volumeMaximoMusica),
+              static_cast<double>(AudioController::volumeMaximoFX));
+  const auto asset = eng::InputActionAsset::load("InputController");
+  bool first = true;
+  for (const char* name : ButtonMapping::kActionNames) {
+    const eng::InputAction* a = asset ? asset->findAction(name) : nullptr;
+    const std::string path = a && !a->bindings().empty() ? a->bindings()[0].effectivePath() : std::string("-");
+    std::printf("%s%s:%s", first ? "" : ",", name, path.c_str());
+    first = false;
+  }
+}
+
 const char* enemyStateName(EnemyState s) {
   switch (s) {
     case EnemyState::SUAVE: return "SUAVE";
@@ -147,6 +165,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" xp=%s/%s", _GameController::numberText(gc->XpMin).c_str(),
                 _GameController::numberText(gc->XpMax).c_str());
     printEquipment(*gc);
+    std::printf(" shieldpoints=%d/%d", gc->shieldPontoMin, gc->shieldPontoMax);
     printSpeakingScene(*gc);
   }
   if (const PlayerController* p = PlayerController::instance.get()) {
@@ -157,6 +176,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
   }
   printEnemies(runtime);
   printStoredSlots();
+  printSettings();
   printInputSummary(options, script);
   eng::KeyValueStore::closeShared();
   return 0;
