@@ -15,6 +15,7 @@
 #include "player/PlayerController.h"
 #include "player/dropPanel.h"
 #include "player/pickups.h"
+#include "story/LanguageFile.h"
 
 namespace {
 constexpr double kHoldSeconds = 4.0;  // real time
@@ -290,8 +291,7 @@ eng::Routine PickupHeath::ativa2() { co_await hold(Hold::Skill); }
 eng::Routine PickupHeath::ativa3() { co_await hold(Hold::Crystal); }
 
 std::string PickupHeath::menuText(int index) const {
-  const std::string* t = pickups::entryOf(_GameController->menu, index, "PickupHeath", "menu");
-  return t ? *t : std::string();
+  return textAt(_GameController->menu, index, "menu");
 }
 
 eng::Routine PickupHeath::hold(Hold kind) {
@@ -311,8 +311,7 @@ eng::Routine PickupHeath::hold(Hold kind) {
         break;
       }
       case Hold::Mana: {
-        const std::string* name = pickups::entryOf(gc->dialogos, kManaName, "PickupHeath", "dialogos");
-        showPanel(name ? *name : std::string(), kManaSubtitle);
+        showPanel(textAt(gc->dialogos, kManaName, "dialogos"), kManaSubtitle);
         gc->Mpmax += 1;
         gc->Mpmin = gc->Mpmax;
         gc->updateMana();

@@ -26,7 +26,10 @@ void UIButtonTouch::onDisable() {
     input->removeFingerCallback(upHandler_);
   }
   downHandler_ = upHandler_ = 0;
+  // A button switched off under a finger lets go of what it holds: no lift will reach it.
+  const bool held = !fingers_.empty();
   fingers_.clear();
+  if (held) eng::ui::invokeCalls(ButtonReleased, gameObject());
 }
 
 bool UIButtonTouch::isTopmostAt(const eng::Finger& f) const {

@@ -245,21 +245,40 @@ TEST_F(StartupTest, TextsAreAppendedByGroup) {
   EXPECT_TRUE(log.contains("outro"));
 }
 
-TEST(StartupTexts, MissingOrBrokenLanguageFileWarnsAndLeavesTheListsEmpty) {
+// A language file that cannot be read gives one error naming it and why, and the
+// English texts come instead; without them too, the lists stay empty.
+TEST(StartupTexts, AMissingOrBrokenLanguageFileFallsBackToEnglish) {
   testutil::TempAssets assets;
+  assets.write("lang/EN.xml", "<dialogos><grupo name='menu'><falas><f>Play</f></falas></grupo></dialogos>");
   assets.write("lang/ES.xml", "<dialogos><grupo name='menu'><falas><f>x</f></falas>");
   assets.write("lang/RU.xml", "<textos/>");
-  for (const char* code : {"FRAN", "ES", "RU"}) {
-    SCOPED_TRACE(code);
+  struct Case {
+    const char* code;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"FRAN", "'lang/FRAN.xml' not found"}, Case{"ES", "lang/ES.xml: line 1"},
+                        Case{"RU", "lang/RU.xml: the document element is 'textos'"}}) {
+    SCOPED_TRACE(c.code);
     eng::Runtime rt;
-    lang::xml = code;
+    lang::xml = c.code;
     auto* g = rt.createObject("_GameController")->addComponent<_GameController>();
     eng::LogCapture log;
     rt.stepFrames(1, kFrame);
-    EXPECT_TRUE(g->menu.empty());
-    EXPECT_EQ(g->NomeDoXml, code);
-    EXPECT_EQ(log.count(std::string("'") + code + "'"), 1);
+    EXPECT_EQ(g->menu, std::vector<std::string>{"Play"});
+    EXPECT_EQ(g->NomeDoXml, "EN");
+    EXPECT_EQ(log.count("_GameController: language file"), 1);
+    EXPECT_EQ(log.count(c.reason), 1);
+    EXPECT_EQ(lang::xml, c.code) << "the choice itself stays";
   }
+  assets.write("lang/EN.xml", "<dialogos><grupo><falas/></grupo></dialogos>");
+  eng::Runtime rt;
+  lang::xml = "EN";
+  auto* g = rt.createObject("_GameController")->addComponent<_GameController>();
+  eng::LogCapture log;
+  rt.stepFrames(1, kFrame);
+  EXPECT_TRUE(g->menu.empty());
+  EXPECT_EQ(log.count("_GameController: language file"), 1);
+  EXPECT_EQ(log.count("group 1 (<grupo>) has no attribute 'name'; no texts loaded"), 1);
 }
 
 }  // namespace

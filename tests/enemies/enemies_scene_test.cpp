@@ -8,6 +8,8 @@
 #include "core/_GameController.h"
 #include "enemies/EnemyDamage.h"
 #include "enemies/EnemyDamageVoador.h"
+#include "enemies/InteligenciaArtificial.h"
+#include "enemies/patrulha.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -34,7 +36,7 @@ struct PlayScene {
 
 TEST(EnemiesScene, TheRoomsEnemiesAreWired) {
   PlayScene s;
-  for (const char* name : {"orc", "orc_escudo"}) {
+  for (const char* name : {"orc", "orc_escudo", "arqueiro"}) {
     SCOPED_TRACE(name);
     eng::GameObject* go = s.rt.find(name);
     ASSERT_NE(go, nullptr);
@@ -71,25 +73,33 @@ TEST(EnemiesScene, TheRoomsEnemiesAreWired) {
   EXPECT_EQ(s.log.count(eng::LogLevel::Error), 0);
 }
 
-// Every frame event of the enemies' clips names an operation of their receiver.
+// Every frame event of the enemies' clips names an operation of a component they carry.
 TEST(EnemiesScene, TheClipsCallOnlyOperationsTheReceiversHave) {
   struct Case {
     const char* controller;
-    const eng::TypeInfo& receiver;
+    std::vector<const eng::TypeInfo*> receivers;
   };
-  for (const Case& c : {Case{"inimigo", EnemyDamage::staticType()}, Case{"morcego", EnemyDamageVoador::staticType()}}) {
+  for (const Case& c : {Case{"inimigo", {&EnemyDamage::staticType(), &InteligenciaArtificial::staticType()}},
+                        Case{"morcego", {&EnemyDamageVoador::staticType()}}}) {
     auto ctrl = eng::AnimatorController::load(c.controller);
     ASSERT_FALSE(ctrl->states.empty()) << c.controller;
     for (const auto& clip : ctrl->clips)
-      for (const auto& e : clip.events) EXPECT_NE(c.receiver.findMethod(e.function), nullptr) << clip.name << ": " << e.function;
+      for (const auto& e : clip.events) {
+        bool found = false;
+        for (const eng::TypeInfo* t : c.receivers) found = found || t->findMethod(e.function) != nullptr;
+        EXPECT_TRUE(found) << clip.name << ": " << e.function;
+      }
   }
   const auto ctrl = eng::AnimatorController::load("inimigo");
   const int death = ctrl->findState("death");
   ASSERT_GE(death, 0);
-  bool removes = false;
-  for (const auto& e : ctrl->clips[static_cast<size_t>(ctrl->states[static_cast<size_t>(death)].clip)].events)
+  bool removes = false, stops = false;
+  for (const auto& e : ctrl->clips[static_cast<size_t>(ctrl->states[static_cast<size_t>(death)].clip)].events) {
     removes = removes || e.function == "destroi";
+    stops = stops || e.function == "estadoStop";
+  }
   EXPECT_TRUE(removes) << "the death clip removes the enemy";
+  EXPECT_TRUE(stops) << "the death clip stops its walker";
 }
 
 // The example fight, struck with the hit colliders the player's blow clips switch on.

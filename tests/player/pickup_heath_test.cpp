@@ -192,7 +192,7 @@ TEST(PowerUp, MissingPanelLabelsOrSoundSkipOnlyTheirPart) {
   p->interacao();
   t.throughHold();
   EXPECT_EQ(t.log.count("PickupHeath: textName[1] is missing"), 1);
-  EXPECT_EQ(t.log.count("PickupHeath: dialogos[139] is missing"), 1);
+  EXPECT_EQ(t.log.count("text dialogos[139] is missing"), 1);
   EXPECT_EQ(t.log.count("SoundFX"), 1);
   EXPECT_FLOAT_EQ(t.gc->Mpmax, 21);
   EXPECT_EQ(eng::Time::timeScale, 1.0f);

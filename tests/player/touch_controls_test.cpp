@@ -133,6 +133,22 @@ TEST_F(TouchPanel, AButtonReEnabledFiresOncePerFingerAndNotWhileDisabled) {
   EXPECT_EQ(a->pressed, 1);
 }
 
+// A button switched off under a finger (its panel hidden mid-press) lets go at once, so
+// the player does not run on with no lift ever reaching it.
+TEST_F(TouchPanel, AButtonSwitchedOffUnderAFingerReleases) {
+  TouchCallCounter* a = button("a", {0, 0});
+  auto* b = a->gameObject().getComponent<UIButtonTouch>();
+  rt.step(1.0f / 60);
+  finger(1, TouchPhase::Down, {0, 0});
+  b->setEnabled(false);
+  EXPECT_EQ(a->released, 1);
+  finger(1, TouchPhase::Up, {0, 0});
+  EXPECT_EQ(a->released, 1) << "the later lift reaches nothing";
+  b->setEnabled(true);
+  b->setEnabled(false);
+  EXPECT_EQ(a->released, 1) << "nothing held, nothing released";
+}
+
 // ---- the legacy pad side ----
 
 TEST(TouchPadSide, PointerOverASideSetsThePlayersInputThatWay) {

@@ -292,6 +292,37 @@ TEST_F(Menu, PressAndReleaseOnTheSameButtonClicks) {
   EXPECT_EQ(selectedName(), "a");
 }
 
+// On a touch screen the first finger is the pointer: a tap clicks, a finger that slides
+// off does not, and a second finger down meanwhile is no pointer at all.
+TEST_F(Menu, TheFirstFingerTapsButtons) {
+  Button* a = add("a", {0, 0});
+  Button* b = add("b", {0, -200});
+  int clicksA = 0, clicksB = 0;
+  a->clicked.add([&] { ++clicksA; });
+  b->clicked.add([&] { ++clicksB; });
+  rt.flushStarts();
+  auto& input = eng::InputSystem::get();
+  auto touch = [&](int finger, eng::TouchPhase phase, Button* on) {
+    input.queueTouch(finger, phase, on->screenCenter());
+    rt.step(1.0f / 60.0f);
+  };
+  touch(1, eng::TouchPhase::Down, a);
+  touch(1, eng::TouchPhase::Up, a);
+  EXPECT_EQ(clicksA, 1);
+  EXPECT_EQ(selectedName(), "a");
+  touch(1, eng::TouchPhase::Down, a);
+  touch(1, eng::TouchPhase::Move, b);
+  touch(1, eng::TouchPhase::Up, b);
+  EXPECT_EQ(clicksA + clicksB, 1) << "slid off";
+  touch(1, eng::TouchPhase::Down, a);
+  touch(2, eng::TouchPhase::Down, b);
+  touch(2, eng::TouchPhase::Up, b);
+  touch(1, eng::TouchPhase::Up, a);
+  EXPECT_EQ(clicksB, 0) << "the second finger";
+  EXPECT_EQ(clicksA, 2);
+  EXPECT_FALSE(input.multiTouchEnabled());
+}
+
 }  // namespace
 
 // The move action steps the selection once per push, repeats while held (in real
