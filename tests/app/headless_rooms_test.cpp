@@ -1,7 +1,7 @@
-// `game --headless` through the play scene's rooms: over the wall on the front plane
-// into the west room, the cracked wall broken, the secret room's rubble and water
-// passage, back to the back plane and a bed save; then a continue from that slot, in
-// which what was used up stays gone.
+// `game --headless` through the play scene's rooms: into the spike room, over its spikes
+// and its end wall on the front plane into the west room, the cracked wall broken, the
+// secret room's rubble and water passage, back to the back plane and a bed save; then a
+// continue from that slot, in which what was used up stays gone.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -51,19 +51,19 @@ bool contains(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-TEST(HeadlessRooms, TheWalkFindsThreeRoomsUsesUpTheSecretWayAndTheContinueKeepsItGone) {
+TEST(HeadlessRooms, TheWalkFindsTheRoomsUsesUpTheSecretWayAndTheContinueKeepsItGone) {
   testutil::TempDataDir data;
-  const std::string walk = runGame("--scene game --frames 3300" + input("rooms_walk.txt"), data);
-  EXPECT_NE(walk.find(" rooms=3 persist=4 plane=back "), std::string::npos) << walk;
+  const std::string walk = runGame("--scene game --frames 4500" + input("rooms_walk.txt"), data);
+  EXPECT_NE(walk.find(" rooms=4 persist=5 plane=back "), std::string::npos) << walk;
   EXPECT_NE(walk.find(" state=GAMEPLAY "), std::string::npos) << walk;
   EXPECT_NE(walk.find(" slots=savegame1 "), std::string::npos) << walk;
-  EXPECT_NE(walk.find("input=50/50"), std::string::npos) << walk;
+  EXPECT_NE(walk.find("input=80/80"), std::string::npos) << walk;
   EXPECT_EQ(walk.find("error:"), std::string::npos) << walk;
 
   eng::Parsed<PlayerData> saved = PlayerData::read(testutil::store().get("savegame1"));
   ASSERT_TRUE(saved) << saved.error();
   EXPECT_EQ(saved->salasEncontradas,
-            (std::vector<std::string>{"mapa1sala_inicio", "mapa1sala_oeste", "mapa1sala_secreta"}));
+            (std::vector<std::string>{"mapa1sala_inicio", "mapa1sala_espinhos", "mapa1sala_oeste", "mapa1sala_secreta"}));
   for (const char* id : {"sala_oeste_parede", "sala_secreta_entulho", "sala_secreta_agua"})
     EXPECT_TRUE(contains(saved->persist, id)) << id;
   EXPECT_EQ(saved->passagensSecretas, 2) << "the wall and the water passage";
@@ -71,10 +71,10 @@ TEST(HeadlessRooms, TheWalkFindsThreeRoomsUsesUpTheSecretWayAndTheContinueKeepsI
 
   // From the title into the slot: the player walks the same way and, nothing left in the
   // way, through to the end of the secret room.
-  const std::string again = runGame("--frames 1800" + input("rooms_continue.txt"), data);
+  const std::string again = runGame("--frames 2200" + input("rooms_continue.txt"), data);
   EXPECT_NE(again.find("scene=game "), std::string::npos) << again;
-  EXPECT_NE(again.find(" rooms=3 persist=4 plane=front "), std::string::npos) << again;
-  EXPECT_LT(playerX(again), -50.0f) << again;
+  EXPECT_NE(again.find(" rooms=4 persist=5 plane=front "), std::string::npos) << again;
+  EXPECT_LT(playerX(again), -69.0f) << again;
   EXPECT_EQ(again.find("error:"), std::string::npos) << again;
 
   // The same continue in this process: each room, switched on at its entry, looks its
@@ -93,14 +93,14 @@ TEST(HeadlessRooms, TheWalkFindsThreeRoomsUsesUpTheSecretWayAndTheContinueKeepsI
   PlayerController* player = PlayerController::instance.get();
   ASSERT_NE(player, nullptr);
 
-  player->transform().setPosition({-30, 0.75f, -1.1f});
+  player->transform().setPosition({-45, 0.75f, -1.1f});
   rt.stepFrames(3, kFrame);
   EXPECT_TRUE(west->activeSelf());
   for (const char* gone : {"parede_secreta", "rachadura", "placa_flecha"}) EXPECT_EQ(west->findPath(gone), nullptr) << gone;
   EXPECT_NE(west->findPath("mostrador/engrenagem"), nullptr);
   EXPECT_TRUE(west->findPath("mostrador/engrenagem")->activeSelf()) << "the gear display shows the water passage's id";
 
-  player->transform().setPosition({-42, 0.75f, -1.1f});
+  player->transform().setPosition({-61, 0.75f, -1.1f});
   rt.stepFrames(3, kFrame);
   EXPECT_TRUE(secret->activeSelf());
   EXPECT_FALSE(west->activeSelf());
@@ -108,7 +108,7 @@ TEST(HeadlessRooms, TheWalkFindsThreeRoomsUsesUpTheSecretWayAndTheContinueKeepsI
   eng::GameObject* rubble = secret->findPath("entulho_colisor");
   ASSERT_NE(rubble, nullptr) << "the rubble shows its broken state";
   EXPECT_FALSE(rubble->getComponent<eng::BoxCollider2D>()->enabled());
-  EXPECT_EQ(gc->salasEncontradas.size(), 3u);
+  EXPECT_EQ(gc->salasEncontradas.size(), 4u);
   saveLoad::carregando = false;
 }
 

@@ -2,6 +2,8 @@
 // only operations their receivers have, and a fight along the example input file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,10 @@ struct PlayScene {
   eng::Runtime rt;
   eng::LogCapture log;
   _GameController* gc = nullptr;
-  explicit PlayScene(bool enemiesRoomOn = true) {
+  // A seed is set before the scene loads: the walkers draw their first rest and turn
+  // times as they start.
+  explicit PlayScene(std::optional<std::uint64_t> seed = std::nullopt, bool enemiesRoomOn = true) {
+    if (seed) eng::Random::setSeed(*seed);
     EXPECT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
     rt.stepFrames(2, kFrame);
     if (enemiesRoomOn) {
@@ -110,8 +115,7 @@ TEST(EnemiesScene, TheClipsCallOnlyOperationsTheReceiversHave) {
 
 // The example fight, struck with the hit colliders the player's blow clips switch on.
 TEST(EnemiesScene, TheExampleFightBeatsTheFirstEnemyAndCollectsItsLoot) {
-  PlayScene s(false);
-  eng::Random::setSeed(7);
+  PlayScene s(7, false);
   PlayerController* pc = PlayerController::instance.get();
   ASSERT_NE(pc, nullptr);
 
