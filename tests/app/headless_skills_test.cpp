@@ -32,7 +32,7 @@ std::string run(const char* input, int frames, bool handheld = false) {
 bool has(const std::string& out, const char* part) { return out.find(part) != std::string::npos; }
 
 TEST(HeadlessSkills, ThePointIsSpentWhileTheAttributeScreenStopsTime) {
-  const std::string out = run("skills_screens.txt", 2486);
+  const std::string out = run("skills_screens.txt", 2326);
   EXPECT_TRUE(has(out, " timescale=0 ")) << out;
   EXPECT_TRUE(has(out, " state=ATRIBUTOS level=2 ")) << out;
   EXPECT_TRUE(has(out, " skills=bumerangue,bat,pig,bomba skillEquipado=bat STR=0 INT=1 DROP=1 points=0")) << out;
@@ -40,7 +40,7 @@ TEST(HeadlessSkills, ThePointIsSpentWhileTheAttributeScreenStopsTime) {
 }
 
 TEST(HeadlessSkills, TheMapStopsTimeAfterTheLastSkill) {
-  const std::string out = run("skills_screens.txt", 3310);
+  const std::string out = run("skills_screens.txt", 3150);
   EXPECT_TRUE(has(out, " timescale=0 ")) << out;
   EXPECT_TRUE(has(out, " state=MAP ")) << out;
   EXPECT_TRUE(has(out, " mana=18/20 ")) << "the pig and the bomb after the level's refill\n" << out;
@@ -49,8 +49,8 @@ TEST(HeadlessSkills, TheMapStopsTimeAfterTheLastSkill) {
 }
 
 TEST(HeadlessSkills, TheRunEndsInFreePlay) {
-  const std::string out = run("skills_screens.txt", 3420);
-  EXPECT_TRUE(has(out, "input=103/103")) << out;
+  const std::string out = run("skills_screens.txt", 3260);
+  EXPECT_TRUE(has(out, "input=105/105")) << out;
   EXPECT_TRUE(has(out, " timescale=1 ")) << out;
   EXPECT_TRUE(has(out, " state=GAMEPLAY level=2 ")) << out;
 }
