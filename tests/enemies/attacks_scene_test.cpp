@@ -203,6 +203,30 @@ TEST(AttacksScene, TheZonesSeeThePlayer) {
   EXPECT_NEAR(s.pc->transform().position().x, s.at("gelo_balao/fxposition")->transform().position().x, 0.3f);
 }
 
+// The enemies' room archer shoots the mover arrow: made as it is while the archer faces
+// right, told to turn ("espelha", which it answers) while it faces left.
+TEST(AttacksScene, TheEnemiesRoomArcherShootsArrowsThatTurnWithIt) {
+  for (const float side : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(side < 0 ? "the player on its left" : "the player on its right");
+    PlayScene s;
+    eng::GameObject* archer = s.rt.find("arqueiro");
+    ASSERT_NE(archer, nullptr);
+    const float ax = archer->transform().position().x;
+    s.put({ax + side * 1.6f, 0.8f});
+    eng::GameObject* arrow = nullptr;
+    for (int f = 0; f < 600 && !arrow; ++f) {
+      s.seconds(kFrame);
+      for (const auto& go : s.rt.objects())
+        if (go->name == "flecha(Clone)" && !go->isBeingDestroyed() && !go->isTemplate()) arrow = go.get();
+    }
+    ASSERT_NE(arrow, nullptr) << "it shot within 10 s";
+    const float x = arrow->transform().position().x;
+    s.seconds(0.1);
+    EXPECT_GT((arrow->transform().position().x - x) * side, 0.2f) << "at the player";
+    EXPECT_EQ(s.log.count(eng::LogLevel::Error), 0);
+  }
+}
+
 // The spawners: a dropper each 20 s that lets its first bomb go 4 s later, and falling
 // bombs that break on the slab.
 TEST(AttacksScene, TheSpawnersMakeDroppersAndFallingBombs) {

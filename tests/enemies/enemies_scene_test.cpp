@@ -2,6 +2,7 @@
 // only operations their receivers have, and a fight along the example input file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ struct PlayScene {
   eng::Runtime rt;
   eng::LogCapture log;
   _GameController* gc = nullptr;
-  PlayScene() {
+  // Seeded before the scene starts: the walkers draw their first rests and turns then.
+  explicit PlayScene(std::uint64_t seed = 7) {
+    eng::Random::setSeed(seed);
     EXPECT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
     rt.stepFrames(2, kFrame);
     gc = _GameController::instance.get();
@@ -105,7 +108,6 @@ TEST(EnemiesScene, TheClipsCallOnlyOperationsTheReceiversHave) {
 // The example fight, struck with the hit colliders the player's blow clips switch on.
 TEST(EnemiesScene, TheExampleFightBeatsTheFirstEnemyAndCollectsItsLoot) {
   PlayScene s;
-  eng::Random::setSeed(7);
   PlayerController* pc = PlayerController::instance.get();
   ASSERT_NE(pc, nullptr);
 
