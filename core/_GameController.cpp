@@ -357,6 +357,8 @@ ENG_REFLECT(_GameController) {
   r.method("saveicon", &G::saveicon);
   r.method("shieldfx", &G::shieldfx);
   r.method("escodenomedafae", &G::escodenomedafae);
+  r.method("playerdeath", &G::playerdeath);
+  r.method("final", &G::final);
 }
 
 // ---------------------------------------------------------------- life

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,10 @@ struct PlayScene {
   eng::Runtime rt;
   eng::LogCapture log;
   _GameController* gc = nullptr;
-  // Seeded before the scene starts: the walkers draw their first rests and turns then.
-  explicit PlayScene(std::uint64_t seed = 7) {
-    eng::Random::setSeed(seed);
+  // A seed is set before the scene loads: the walkers draw their first rest and turn
+  // times as they start.
+  explicit PlayScene(std::optional<std::uint64_t> seed = std::nullopt) {
+    if (seed) eng::Random::setSeed(*seed);
     EXPECT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
     rt.stepFrames(2, kFrame);
     gc = _GameController::instance.get();
@@ -107,7 +109,7 @@ TEST(EnemiesScene, TheClipsCallOnlyOperationsTheReceiversHave) {
 
 // The example fight, struck with the hit colliders the player's blow clips switch on.
 TEST(EnemiesScene, TheExampleFightBeatsTheFirstEnemyAndCollectsItsLoot) {
-  PlayScene s;
+  PlayScene s(7);
   PlayerController* pc = PlayerController::instance.get();
   ASSERT_NE(pc, nullptr);
 
