@@ -379,6 +379,11 @@ class _GameController : public eng::Behaviour {
   // Hours, minutes and seconds of a play time as "HH:MM:SS"; whole days are not shown.
   static std::string playTimeText(double seconds);
 
+  // The player wakes in a room. When no room trigger took it in at the bed (every room
+  // is still off), the room holding the bed is switched on or, when the bed lies in none
+  // of them, the rooms that were on before (`roomsOn`), so that it never wakes in the void.
+  void wakeBedRoom(const std::vector<eng::Ref<eng::GameObject>>& roomsOn);
+
  private:
   ::PlayerController* player() const;
   void wireInput();
@@ -395,7 +400,6 @@ class _GameController : public eng::Behaviour {
   void wakeAtSavePosition(::PlayerController& p);
   bool placeAtSavePosition(::PlayerController& p);
   void bossRetry();
-  void wakeBedRoom(const std::vector<eng::Ref<eng::GameObject>>& roomsOn);
   void playFade(const char* state);
   void playBed(const char* state);
   // Pause menu helpers (_GameController_pause.cpp).
