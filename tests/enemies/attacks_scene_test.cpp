@@ -26,6 +26,7 @@
 #include "engine/scene/prefab.h"
 #include "engine/scene/scene_manager.h"
 #include "player/PlayerController.h"
+#include "tests/world/rooms/play_rooms.h"
 
 namespace {
 
@@ -237,7 +238,8 @@ TEST(AttacksScene, TheEnemiesRoomArcherShootsArrowsThatTurnWithIt) {
   for (const float side : {-1.0f, 1.0f}) {
     SCOPED_TRACE(side < 0 ? "the player on its left" : "the player on its right");
     PlayScene s;
-    eng::GameObject* archer = s.rt.find("arqueiro");
+    ASSERT_TRUE(rooms_test::switchOnRoom(s.rt, "sala_inimigos"));
+    eng::GameObject* archer = rooms_test::sceneRoot(s.rt, "sala_inimigos")->findPath("arqueiro");
     ASSERT_NE(archer, nullptr);
     const float ax = archer->transform().position().x;
     s.put({ax + side * 1.6f, 0.8f});
