@@ -336,7 +336,7 @@ bool Animator::sample(double t, unsigned long long generation) {
     if (clip.sprites[k].sprite != currentSprite) {
       currentSprite = clip.sprites[k].sprite;
       for (const auto& c : gameObject().components())
-        if (auto* target = dynamic_cast<AnimatedSpriteTarget*>(c.get()); target && c->alive())
+        if (auto* target = componentCast<AnimatedSpriteTarget>(c.get()); target && c->alive())
           target->setAnimatedSprite(currentSprite);
     }
   }
