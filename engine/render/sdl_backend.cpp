@@ -140,14 +140,30 @@ struct SdlBackend::Impl {
 
   bool init() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    world = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, kViewWidth, kViewHeight);
+    world = SDL_CreateTexture(renderer, worldFormat(), SDL_TEXTUREACCESS_TARGET, kViewWidth, kViewHeight);
     if (!world) {
       logError("cannot make the world picture: ", SDL_GetError());
       return false;
     }
-    SDL_SetTextureBlendMode(world, SDL_BLENDMODE_BLEND);
+    // Every pixel of the world picture is opaque (it is cleared opaque, and blending and
+    // adding keep that), so it is copied onto the output as it is.
+    SDL_SetTextureBlendMode(world, SDL_BLENDMODE_NONE);
     makeGlow();
     return true;
+  }
+
+  // The world picture takes the output's pixel format where the renderer has it, so
+  // that its copy to the output is a plain scaled copy (a conversion per pixel costs the
+  // software renderer several times as much).
+  Uint32 worldFormat() const {
+    Uint32 target = SDL_PIXELFORMAT_UNKNOWN;
+    if (surface) target = surface->format->format;
+    else if (window) target = SDL_GetWindowPixelFormat(window);
+    SDL_RendererInfo info;
+    if (target != SDL_PIXELFORMAT_UNKNOWN && SDL_GetRendererInfo(renderer, &info) == 0)
+      for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == target) return target;
+    return SDL_PIXELFORMAT_RGBA8888;
   }
 
   SDL_Texture* fromPixels(const std::vector<Rgba>& px, int w, int h) {
@@ -358,8 +374,11 @@ void SdlBackend::screenSize(int& w, int& h) {
 TextMetrics& SdlBackend::metrics() { return impl_->metrics; }
 
 void SdlBackend::present(const DrawList& frame) {
+  // An offscreen picture is only ever read by capture(), which draws the frame it is
+  // given: drawing each frame here would show nobody anything.
+  if (!impl_->window) return;
   impl_->drawFrame(frame);
-  if (impl_->window) SDL_RenderPresent(impl_->renderer);
+  SDL_RenderPresent(impl_->renderer);
 }
 
 bool SdlBackend::capture(const DrawList& frame, std::vector<std::uint8_t>& rgba, int& w, int& h) {
