@@ -582,13 +582,27 @@ void _GameController::takeWrittenPlayTime() {
 
 void _GameController::atualinaTempo() {
   takeWrittenPlayTime();
+  // The text changes once a second: within the same second, with the same label on the
+  // same text, all is as it was written last time.
+  const double second = playTimeSecond(playTime_);
+  const bool labelled = static_cast<size_t>(kPlayTimeLabel) < menu.size();
+  const eng::ui::Text* target = txtTime.get();
+  if (second == shownSecond_ && target == shownOn_ && labelled == shownLabelled_ &&
+      (!labelled || menu[kPlayTimeLabel] == shownLabel_) && timeText == shownTime_ && (!target || target->text == shownText_))
+    return;
   timeText = playTimeText(playTime_);
-  if (static_cast<size_t>(kPlayTimeLabel) < menu.size()) {
+  shownSecond_ = second;
+  shownOn_ = target;
+  shownLabelled_ = labelled;
+  shownLabel_ = labelled ? menu[kPlayTimeLabel] : std::string();
+  shownTime_ = timeText;
+  if (labelled) {
     setText(txtTime, menu[kPlayTimeLabel] + ": " + timeText);
   } else {
     if (txtTime) eng::warnOnce("_GameController.menu54", "_GameController: no play-time label text in menu");
     setText(txtTime, timeText);
   }
+  if (target) shownText_ = target->text;
 }
 
 std::string _GameController::numberText(float value) {
@@ -603,10 +617,13 @@ std::string _GameController::numberText(float value) {
   return s;
 }
 
-std::string _GameController::playTimeText(double seconds) {
+double _GameController::playTimeSecond(double seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) seconds = 0;
-  double inDay = std::fmod(std::floor(seconds), kSecondsPerDay);
-  int total = static_cast<int>(inDay);
+  return std::fmod(std::floor(seconds), kSecondsPerDay);
+}
+
+std::string _GameController::playTimeText(double seconds) {
+  int total = static_cast<int>(playTimeSecond(seconds));
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
   return buf;
