@@ -2,44 +2,27 @@
 
 #include <cstdio>
 
+#include "app/showcase.h"
 #include "app/view.h"
 #include "core/_GameController.h"
+#include "core/saveLoad.h"
+#include "enemies/InteligenciaArtificial.h"
+#include "enemies/patrulha.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
-#include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/random.h"
 #include "engine/res/data_dir.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
 #include "player/PlayerController.h"
+#include "player/item.h"
 
 namespace app {
 namespace {
 
-// A stand-in scene until scene files are read: a few objects that step and wait.
-class DemoTicker : public eng::Behaviour {
-  ENG_TYPE(DemoTicker)
-  int updates = 0;
-  int ticks = 0;
-  void update() override { ++updates; }
-  eng::Routine tick() {
-    for (;;) {
-      ++ticks;
-      co_await eng::wait(0.5);
-    }
-  }
-  void start() override { startRoutine("tick"); }
-};
-
-}  // namespace
-
-ENG_REFLECT(DemoTicker) {
-  r.field("updates", &DemoTicker::updates);
-  r.method("tick", &DemoTicker::tick);
-}
-
-namespace {
+constexpr const char* kFirstScene = "Titulo";
+constexpr const char* kShowcase = "showcase";  // the placeholder art, built in code
 
 void applyLaunchSettings(const Options& options) {
   eng::Random::setLaunchSeed(options.seed);
@@ -54,12 +37,81 @@ void printInputSummary(const Options& options, const eng::ScriptedInput& script)
   std::printf("\n");
 }
 
-// Runs assets/scenes/<name>.json, which must be in the build list.
+// The save slots held in the store: " slots=savegame1,savegame3", a damaged one
+// that cannot be read as a record marked "(damaged)", or " slots=none".
+void printStoredSlots() {
+  const eng::KeyValueStore& store = eng::KeyValueStore::shared();
+  std::string slots;
+  for (const char* key : {"savegame1", "savegame2", "savegame3"}) {
+    const eng::StoredValue v = store.read(key);
+    if (v.missing()) continue;
+    if (!slots.empty()) slots += ',';
+    slots += key;
+    PlayerData record;
+    if (!saveLoad::readRecord(v, record).empty()) slots += "(damaged)";
+  }
+  std::printf(" slots=%s", slots.empty() ? "none" : slots.c_str());
+}
+
+// The equipped weapon and shield (item ids and entries) and the inventory, entry by
+// entry with its amount: " weapon=1:espada shield=0:- inventory=2 items=espada:1,escudo:3".
+void printEquipment(const _GameController& gc) {
+  auto entryName = [](const eng::Ref<eng::GameObject>& e) { return e ? e->name : std::string("-"); };
+  std::printf(" weapon=%d:%s shield=%d:%s inventory=%zu items=", gc.id, entryName(gc.weaponEquped).c_str(),
+              gc.EscudoId, entryName(gc.EscudoEqupedo).c_str(), gc.itemInventory.size());
+  if (gc.itemInventory.empty()) std::printf("-");
+  for (size_t i = 0; i < gc.itemInventory.size(); ++i) {
+    const eng::Ref<eng::GameObject>& e = gc.itemInventory[i];
+    const item* it = e ? e->getComponent<item>() : nullptr;
+    std::printf("%s%s:%d", i ? "," : "", entryName(e).c_str(), it ? it->quantidade : 0);
+  }
+}
+
+
+const char* enemyStateName(EnemyState s) {
+  switch (s) {
+    case EnemyState::SUAVE: return "SUAVE";
+    case EnemyState::COMBATE: return "COMBATE";
+    case EnemyState::MORTO: return "MORTO";
+    case EnemyState::SEGUINDO: return "SEGUINDO";
+    case EnemyState::ATACOU: return "ATACOU";
+    case EnemyState::STOP: return "STOP";
+  }
+  return "?";
+}
+
+std::string place(eng::Vec3 at) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f,%.2f", static_cast<double>(at.x), static_cast<double>(at.y));
+  return buf;
+}
+
+// The walking enemies and the patrols' movers still there: " walkers=orc@22.00,1.10:SUAVE,..."
+// and " patrols=morcego@30.00,2.40" (each list left out when empty).
+void printEnemies(const eng::Runtime& runtime) {
+  std::string walkers;
+  for (const InteligenciaArtificial* w : runtime.findObjectsOfType<InteligenciaArtificial>()) {
+    walkers += eng::str(walkers.empty() ? "" : ",", w->gameObject().name, "@", place(w->transform().position()), ":",
+                        enemyStateName(w->Estado));
+  }
+  if (!walkers.empty()) std::printf(" walkers=%s", walkers.c_str());
+  std::string patrols;
+  for (const patrulha* p : runtime.findObjectsOfType<patrulha>()) {
+    const eng::GameObject& root = p->ObjRoot ? *p->ObjRoot : p->gameObject();
+    patrols += eng::str(patrols.empty() ? "" : ",", root.name, "@", place(root.transform().position()));
+  }
+  if (!patrols.empty()) std::printf(" patrols=%s", patrols.c_str());
+}
+
+// Runs assets/scenes/<name>.json (the title unless named), which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
   app::setupHeadlessView(runtime, options);
-  if (!scenes.loadSceneNow(options.scene)) {
-    std::fprintf(stderr, "game: scene '%s' could not be loaded\n", options.scene.c_str());
+  const std::string scene = options.scene.empty() ? std::string(kFirstScene) : options.scene;
+  if (scene == kShowcase) {
+    buildShowcase(runtime, false);
+  } else if (!scenes.loadSceneNow(scene)) {
+    std::fprintf(stderr, "game: scene '%s' could not be loaded\n", scene.c_str());
     return 1;
   }
   for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) {
@@ -67,21 +119,26 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     app::syncHeadlessResolution(runtime);
   }
   if (!app::writeScreenshot(runtime, options)) return 1;
-  std::printf("scene=%s frames=%lld time=%.3f objects=%lld", scenes.activeSceneName().c_str(),
-              eng::Time::frameCount, static_cast<double>(eng::Time::time), runtime.objectCount());
+  std::printf("scene=%s frames=%lld time=%.3f timescale=%g objects=%lld slot=%s", scenes.activeSceneName().c_str(),
+              eng::Time::frameCount, static_cast<double>(eng::Time::time), static_cast<double>(eng::Time::timeScale),
+              runtime.objectCount(), saveLoad::slot.c_str());
   if (const _GameController* gc = _GameController::instance.get())
     std::printf(" state=%s level=%d life=%d/%d mana=%s/%s gold=%d playtime=%s", gameStateName(gc->CurrentState),
                 gc->level, gc->HpMin, gc->HpMax, _GameController::numberText(gc->Mpmin).c_str(),
                 _GameController::numberText(gc->Mpmax).c_str(), gc->gold, gc->timeText.c_str());
-  if (const _GameController* gc = _GameController::instance.get())
-    std::printf(" xp=%s/%s inventory=%zu", _GameController::numberText(gc->XpMin).c_str(),
-                _GameController::numberText(gc->XpMax).c_str(), gc->itemInventory.size());
+  if (const _GameController* gc = _GameController::instance.get()) {
+    std::printf(" xp=%s/%s", _GameController::numberText(gc->XpMin).c_str(),
+                _GameController::numberText(gc->XpMax).c_str());
+    printEquipment(*gc);
+  }
   if (const PlayerController* p = PlayerController::instance.get()) {
     const eng::Vec3 at = p->transform().position();
     std::printf(" player=%.2f,%.2f,%.2f facing=%s ground=%d anim=%s", static_cast<double>(at.x),
                 static_cast<double>(at.y), static_cast<double>(at.z), p->facingRight() ? "right" : "left",
                 p->ground ? 1 : 0, p->playeranimation ? p->playeranimation->currentStateName().c_str() : "-");
   }
+  printEnemies(runtime);
+  printStoredSlots();
   printInputSummary(options, script);
   eng::KeyValueStore::closeShared();
   return 0;
@@ -101,24 +158,7 @@ int runHeadless(const Options& options) {
     }
     script.attach(eng::InputSystem::get());
   }
-  if (!options.scene.empty()) return runScene(runtime, options, script);
-  auto* root = runtime.createObject("demo");
-  auto* ticker = root->addComponent<DemoTicker>();
-  runtime.createObject("child", root);
-  // A box falling onto a floor.
-  runtime.createObject("floor")->addComponent<eng::BoxCollider2D>()->setSize({10, 1});
-  auto* crate = runtime.createObject("crate");
-  crate->transform().setPosition({0, 5, 0});
-  crate->addComponent<eng::Rigidbody2D>();
-  crate->addComponent<eng::BoxCollider2D>();
-  app::setupHeadlessView(runtime, options);
-  runtime.stepFrames(options.frames);
-  if (!app::writeScreenshot(runtime, options)) return 1;
-  std::printf("frames=%lld time=%.3f objects=%lld updates=%d ticks=%d crate_y=%.2f", eng::Time::frameCount,
-              static_cast<double>(eng::Time::time), runtime.objectCount(), ticker->updates,
-              ticker->ticks, static_cast<double>(crate->transform().position().y));
-  printInputSummary(options, script);
-  return 0;
+  return runScene(runtime, options, script);
 }
 
 }  // namespace app

@@ -1,6 +1,5 @@
 #include "app/view.h"
 
-#include "app/showcase.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
@@ -16,7 +15,6 @@ void setupHeadlessView(eng::Runtime& runtime, const Options& options) {
   if (options.screenshot.empty()) return;
   auto& render = runtime.system<eng::render::RenderSystem>();
   if (auto backend = eng::render::SdlBackend::offscreen(kShotWidth, kShotHeight)) render.setBackend(std::move(backend));
-  if (options.scene.empty()) buildShowcase(runtime, false);
 }
 
 void syncHeadlessResolution(eng::Runtime& runtime) {

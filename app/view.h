@@ -6,8 +6,8 @@
 
 namespace app {
 
-// With --screenshot: draws with the software renderer (no display needed) and,
-// when no scene is named, shows the placeholder showcase. Without: draws nothing.
+// With --screenshot: draws with the software renderer (no display needed). Without:
+// draws nothing.
 void setupHeadlessView(eng::Runtime& runtime, const Options& options);
 // After each frame: a resolution the game asked for (a handheld's halved one) is
 // drawn at and scaled up to the picture's size, as the window shows it; without a

@@ -21,7 +21,7 @@
 namespace app {
 namespace {
 
-constexpr const char* kDefaultScene = "game";
+constexpr const char* kDefaultScene = "Titulo";
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
 // Longest real frame time handed to the runtime (a window dragged, a debugger stop).
@@ -115,7 +115,7 @@ int runWindow(const Options& options) {
     int mouseHook = eng::addSdlEventHook(pointerFromMouse);
     eng::SdlInputSource devices(eng::InputSystem::get());
     int inputHook = eng::addSdlEventHook([&devices](const SDL_Event& e) { devices.handleEvent(e); });
-    // The play scene opens unless another is named ("showcase" shows the placeholder art).
+    // The title opens unless another scene is named ("showcase" shows the placeholder art).
     const std::string scene = options.scene.empty() ? std::string(kDefaultScene) : options.scene;
     int showcaseHook = scene == "showcase" ? buildShowcase(runtime, true) : 0;
 

@@ -7,14 +7,16 @@
 #include "core/AudioController.h"
 #include "core/Hud.h"
 #include "core/lang.h"
+#include "core/saveLoad.h"
 #include "engine/input/input_system.h"
 #include "engine/log/drop_errors.h"
 #include "engine/platform/platform.h"
-#include "engine/res/xml.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/AchievementController.h"
 #include "player/PlayerController.h"
+#include "story/LanguageFile.h"
 #include "world/camera/CameraShake.h"
+#include "world/doors/icecave.h"
 
 namespace {
 
@@ -29,7 +31,6 @@ constexpr float kStageNameSeconds = 6.0f;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr int kTargetFrameRate = 60;
 constexpr int kPlayTimeLabel = 54;  // menu entry before the play time
-constexpr const char* kLanguageFolder = "lang/";
 constexpr const char* kActionsAsset = "InputController";
 constexpr const char* kNoGamepad = "Nenhum controle de Xbox conectado!";
 constexpr const char* kCameraShakeObject = "shake_att";
@@ -79,12 +80,6 @@ eng::Component* findByTypeName(std::string_view typeName, bool includeInactive =
   return nullptr;
 }
 
-// A reflected field's value, or null when the type has no such field.
-eng::Json readReflected(const eng::Component& c, std::string_view field) {
-  const eng::FieldInfo* f = c.type().findField(field);
-  return f ? f->write(c) : eng::Json();
-}
-
 // Calls a plain method declared by a component's type; false when it has none.
 bool callByName(eng::Component* c, std::string_view method) {
   if (!c) return false;
@@ -92,13 +87,6 @@ bool callByName(eng::Component* c, std::string_view method) {
   if (!m || m->isRoutine) return false;
   m->call(*c, nullptr);
   return true;
-}
-
-bool writeReflected(eng::Component& c, std::string_view field, const eng::Json& value) {
-  const eng::FieldInfo* f = c.type().findField(field);
-  if (!f) return false;
-  eng::LoadContext ctx;
-  return f->read(c, value, ctx).empty();
 }
 
 }  // namespace
@@ -333,6 +321,36 @@ ENG_REFLECT(_GameController) {
   r.method("OnJumpCanceled", &G::OnJumpCanceled);
   r.method("OnBackpPerformed", &G::OnBackpPerformed);
 
+  r.method("OpenMenu", &G::OpenMenu);
+  r.method("shieldiconsheck", &G::shieldiconsheck);
+  r.method("selecticon", &G::selecticon);
+  r.method("opensinventory", &G::opensinventory);
+  r.method("openskills", &G::openskills);
+  r.method("openUnknow", &G::openUnknow);
+  r.method("openInventario", &G::openInventario);
+  r.method("openSkill", &G::openSkill);
+  r.method("openConfig", &G::openConfig);
+  r.method("toquefrente", &G::toquefrente);
+  r.method("toquetras", &G::toquetras);
+  r.method("carregarInventario", &G::carregarInventario);
+  r.method("IconAtualiza", &G::IconAtualiza);
+  r.method("openitemInfo", &G::openitemInfo);
+  r.method("closeItemInfo", &G::closeItemInfo);
+  r.method("equipar", &G::equipar);
+  r.method("desequipar", &G::desequipar);
+  r.method("desequiparEscudo", &G::desequiparEscudo);
+  r.method("openpaneldestroi", &G::openpaneldestroi);
+  r.method("destruir", &G::destruir);
+  r.method("removeItem", &G::removeItem);
+  r.method("atualizaStatus", &G::atualizaStatus);
+  r.method("xp", &G::xp);
+  r.method("audiobip", &G::audiobip);
+  r.method("sombeep", &G::sombeep);
+  r.method("OpenConfirmHome", &G::OpenConfirmHome);
+  r.method("confirmHome", &G::confirmHome);
+  r.method("CancelHome", &G::CancelHome);
+  r.method("delaySlotsInventory", &G::delaySlotsInventory);
+
   r.method("levelup", &G::levelup);
   r.method("weapondelay", &G::weapondelay);
   r.method("shieldstart", &G::shieldstart);
@@ -374,63 +392,54 @@ void _GameController::start() {
 }
 
 void _GameController::continueOrNewGame() {
-  eng::Component* keeper = findByTypeName("saveLoad", true);
-  eng::Json carregando = keeper ? readReflected(*keeper, "carregando") : eng::Json();
-  if (carregando.is_boolean() && carregando.get<bool>()) {
-    // The keeper's bed load sequence runs as a routine of this controller; its first
-    // step loads the slot into the fields at once.
-    if (const eng::MethodInfo* m = keeper->type().findMethod("loadcutscene"); m && m->isRoutine)
-      startRoutine(m->make(*keeper, nullptr), "loadcutscene");
-    writeReflected(*keeper, "carregando", false);
-    removeOpenedIceCaveDoor();
-    return;
+  if (saveLoad::carregando) {
+    saveLoad::carregando = false;
+    if (saveLoad* keeper = saveLoad::instance.get()) {
+      // The keeper's bed load sequence runs as a routine of this controller; its first
+      // step loads the slot into the fields at once.
+      startRoutine(keeper->loadcutscene(), "loadcutscene");
+      removeOpenedIceCaveDoor();
+      return;
+    }
+    eng::logWarning("_GameController: a continue was asked for, but there is no save-slot keeper; a new game starts");
   }
   if (!debugCutscene) setActive(cutsceneIntro, true);
 }
 
 void _GameController::removeOpenedIceCaveDoor() {
-  eng::Component* door = findByTypeName("icecave", true);
-  if (!door) return;
-  const eng::MethodInfo* remove = door->type().findMethod("remove");
-  eng::Json doorId = readReflected(*door, "id");
-  if (!remove || remove->isRoutine || !doorId.is_string()) return;
-  eng::Ref<eng::Component> alive(door);
+  eng::Ref<icecave> door = icecave::instance;
   for (const std::string& p : persist)
-    if (alive && p == doorId.get<std::string>()) remove->call(*door, nullptr);
+    if (door && p == door->id) door->remove();
 }
 
-// Reads the current language's text file into the text lists (appending: the
-// controller loads once) and fills one label per "menu" entry.
+// Reads the current language's text file and appends its texts to the text lists
+// (the controller loads once), logging each group's name as it goes and writing every
+// "menu" entry into its label. A file that cannot be read changes nothing; the first
+// choice failing, the English file is read instead.
 void _GameController::loadTexts() {
-  NomeDoXml = lang::xml;
-  eng::Parsed<eng::XmlElement> doc = eng::loadXmlResource(kLanguageFolder + lang::xml);
-  if (!doc) {
-    eng::logWarning("_GameController: no texts for language '", lang::xml, "': ", doc.error());
+  std::string code = lang::xml;
+  eng::Parsed<TextLists> read = LanguageFile::load(code);
+  if (!read && code != LanguageFile::kFallback) {
+    eng::logError("_GameController: ", read.error(), "; the texts of '", LanguageFile::kFallback,
+                  "' are shown instead");
+    code = LanguageFile::kFallback;
+    read = LanguageFile::load(code);
+  }
+  if (!read) {
+    eng::logError("_GameController: ", read.error(), "; no texts loaded");
     return;
   }
-  if (doc->name != "dialogos") {
-    eng::logWarning("_GameController: language file '", lang::xml, "' has <", doc->name,
-                    "> where <dialogos> was expected; no texts loaded");
-    return;
-  }
-  int menuIndex = 0;
-  for (const eng::XmlElement& group : doc->children) {
-    const std::string* name = group.attribute("name");
-    std::string groupName = name ? *name : std::string();
-    eng::logDebug(groupName);
-    std::vector<std::string>* list = nullptr;
-    if (groupName == "menu") list = &menu;
-    else if (groupName == "itensName") list = &itensName;
-    else if (groupName == "itensdescricao") list = &itensdescricao;
-    else if (groupName == "dialogos") list = &dialogos;
-    else if (groupName == "dialoQuemFala") list = &dialoQuemFala;
-    const eng::XmlElement* falas = group.child("falas");
-    if (!list || !falas) continue;
-    for (const eng::XmlElement& e : falas->children) {
-      list->push_back(e.text);
-      if (list == &menu) writeMenuLabel(menuIndex++, e.text);
-    }
-  }
+  NomeDoXml = code;
+  for (const std::string& group : read->groups) eng::logDebug(group);
+  auto append = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+  };
+  append(menu, read->menu);
+  append(itensName, read->itensName);
+  append(itensdescricao, read->itensdescricao);
+  append(dialogos, read->dialogos);
+  append(dialoQuemFala, read->dialoQuemFala);
+  for (size_t i = 0; i < read->menu.size(); ++i) writeMenuLabel(static_cast<int>(i), read->menu[i]);
 }
 
 void _GameController::writeMenuLabel(int index, const std::string& text) {
@@ -527,8 +536,8 @@ void _GameController::levelUP() {
 void _GameController::UpdateWeapon() {
   danoMinimo = entry(danoMin, id, "danoMin");
   CorDoHit = entry(corDoCorte, id, "corDoCorte");
-  WeaponName = entry(itensName, id, "itensName");
-  EscudoName = entry(itensName, EscudoId, "itensName");
+  WeaponName = textAt(itensName, id, "itensName");
+  EscudoName = textAt(itensName, EscudoId, "itensName");
   for (auto* fx : {&novoEfeitoDaArma, &novoEfeitoDaArma2, &novoEfeitoDaArma3})
     if (*fx) (*fx)->color = CorDoHit;
   showSprite(ArmaEquipada, 0, entry(spriteArma, id, "spriteArma"));
@@ -542,14 +551,14 @@ void _GameController::UpdateWeapon() {
   weaponsprite = entry(spriteDoItem, id, "spriteDoItem");
   escudosprite = entry(spriteDoItem, EscudoId, "spriteDoItem");
   shieldbar();
-  gameObject().sendMessage("IconAtualiza");  // the inventory's equipped markers
+  IconAtualiza();  // the inventory's equipped markers
 
   // Strength raises only the upper end of the damage range.
   danoMinimoStatus = entry(danoMin, id, "danoMin");
   danoMaximoStatus = entry(danoMax, id, "danoMax") + bonusStr + STR;
   spriteArmastatus = entry(spriteArma, id, "spriteArma");
   spriteEscudostatus = entry(spriteEscudo1, EscudoId, "spriteEscudo1");
-  gameObject().sendMessage("atualizaStatus");  // the status texts
+  atualizaStatus();  // the status texts
 
   for (auto* fxList : {&espadafx1, &espadafx2}) {
     for (auto& fx : *fxList) setActive(fx, false);
@@ -582,27 +591,25 @@ void _GameController::takeWrittenPlayTime() {
 
 void _GameController::atualinaTempo() {
   takeWrittenPlayTime();
-  // The text changes once a second: within the same second, with the same label on the
-  // same text, all is as it was written last time.
+  // The text changes once a second: within the same second, with the same caption on the
+  // same text object, all is as it was written last time.
   const double second = playTimeSecond(playTime_);
-  const bool labelled = static_cast<size_t>(kPlayTimeLabel) < menu.size();
   const eng::ui::Text* target = txtTime.get();
-  if (second == shownSecond_ && target == shownOn_ && labelled == shownLabelled_ &&
-      (!labelled || menu[kPlayTimeLabel] == shownLabel_) && timeText == shownTime_ && (!target || target->text == shownText_))
+  const bool captioned = static_cast<size_t>(kPlayTimeLabel) < menu.size();
+  if (second == shownSecond_ && timeText == shownTime_ && target == shownOn_ &&
+      (!target || (target->text == shownText_ && captioned == shownLabelled_ &&
+                   (!captioned || menu[kPlayTimeLabel] == shownLabel_))))
     return;
   timeText = playTimeText(playTime_);
   shownSecond_ = second;
-  shownOn_ = target;
-  shownLabelled_ = labelled;
-  shownLabel_ = labelled ? menu[kPlayTimeLabel] : std::string();
   shownTime_ = timeText;
-  if (labelled) {
-    setText(txtTime, menu[kPlayTimeLabel] + ": " + timeText);
-  } else {
-    if (txtTime) eng::warnOnce("_GameController.menu54", "_GameController: no play-time label text in menu");
-    setText(txtTime, timeText);
-  }
-  if (target) shownText_ = target->text;
+  shownOn_ = target;
+  if (!txtTime) return;
+  const std::string& caption = textAt(menu, kPlayTimeLabel, "menu");
+  setText(txtTime, caption.empty() ? timeText : caption + ": " + timeText);
+  shownLabelled_ = captioned;
+  shownLabel_ = caption;
+  shownText_ = txtTime->text;
 }
 
 std::string _GameController::numberText(float value) {
@@ -729,12 +736,8 @@ void _GameController::touchinterage() {
 }
 
 void _GameController::Save() {
-  eng::Component* keeper = findByTypeName("saveLoad", true);
-  if (!keeper || !keeper->isBehaviour()) {
-    eng::logWarning("_GameController: no save-slot keeper to save with");
-    return;
-  }
-  static_cast<eng::Behaviour*>(keeper)->startRoutine("savecutscene");
+  if (saveLoad* keeper = saveLoad::instance.get()) keeper->startRoutine("savecutscene");
+  else eng::logWarning("_GameController: no save-slot keeper to save with");
 }
 
 void _GameController::skilliconCheck() {
@@ -749,6 +752,7 @@ void _GameController::OnMenuPerformed() {
   eng::dropErrors("_GameController.OnMenuPerformed", [&] {
     eng::logDebug("tentando abrir menu");
     if (CurrentState == GameState::GAMEPLAY && eng::Time::timeScale == 1.0f) gameObject().sendMessage("OpenMenu");
+    else menuBack(true);
   });
 }
 
@@ -758,6 +762,7 @@ void _GameController::OnMapPerformed() {
 
 void _GameController::OnJumpCanceled() {
   eng::dropErrors("_GameController.OnJumpCanceled", [&] {
+    enterTab();
     if (hudchat && hudchat->activeInHierarchy() && cutscene) {
       callByName(cutscene.get(), "nextdiag");
       eng::logDebug("proximo texto");
@@ -766,7 +771,7 @@ void _GameController::OnJumpCanceled() {
 }
 
 void _GameController::OnBackpPerformed() {
-  eng::dropErrors("_GameController.OnBackpPerformed", [&] {});
+  eng::dropErrors("_GameController.OnBackpPerformed", [&] { menuBack(false); });
 }
 
 void _GameController::OnMovementPerformed(eng::Vec2 value) {

@@ -337,6 +337,39 @@ class _GameController : public eng::Behaviour {
   eng::Routine shieldfx();
   eng::Routine escodenomedafae();
 
+  // ---- pause menu, inventory and item panels (_GameController_pause.cpp) ----
+  // A toggle: opens only in free play at normal speed; closing restores time and sound.
+  void OpenMenu();
+  void shieldiconsheck();
+  void selecticon();  // shows the tab iconAba
+  void opensinventory();
+  void openskills();
+  void openUnknow();
+  void openInventario();  // touch tab buttons; they leave iconAba as it is
+  void openSkill();
+  void openConfig();
+  void toquefrente();  // one menu step right / left (tab row, destroy amount)
+  void toquetras();
+  void carregarInventario();
+  void IconAtualiza();
+  void openitemInfo();
+  void closeItemInfo();
+  void equipar();
+  void desequipar();
+  void desequiparEscudo();
+  void openpaneldestroi();
+  void destruir();
+  void removeItem(int slotIndex);
+  void atualizaStatus();
+  void xp();
+  void audiobip();
+  void sombeep();
+  void OpenConfirmHome();
+  void confirmHome();
+  void CancelHome();
+  // Keeps a button that a confirm release has just shown from taking that release.
+  eng::Routine delaySlotsInventory(eng::Ref<eng::ui::Button> button);
+
   // ---- text forms ----
   // A number in its shortest general decimal form: 20 -> "20", 12.5 -> "12.5".
   static std::string numberText(float value);
@@ -356,6 +389,17 @@ class _GameController : public eng::Behaviour {
   static void setText(const eng::Ref<eng::ui::Text>& label, const std::string& text);
   void writeMenuLabel(int index, const std::string& text);
   void takeWrittenPlayTime();
+  // Pause menu helpers (_GameController_pause.cpp).
+  void menuBack(bool menuAction);  // "menu" released or "cancel" inside the menu
+  void enterTab();                 // confirm released on the tab row
+  void openPause();
+  void closePause();
+  void showTab(int tab);
+  void menuStep(int direction);
+  void backToTabRow();
+  void placePointer(const eng::GameObject* target, float left = 0);
+  void writeDestroyAmount();
+  eng::Routine watchTitleLoad();
 
   // Play time is summed in double precision; tempodejogo carries its float value.
   double playTime_ = 0;

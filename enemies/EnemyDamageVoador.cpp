@@ -5,6 +5,7 @@
 #include "core/AudioController.h"
 #include "core/_GameController.h"
 #include "enemies/enemyFx.h"
+#include "enemies/patrulha.h"
 #include "engine/platform/random.h"
 #include "player/PlayerController.h"
 
@@ -20,6 +21,7 @@ constexpr double kFlashRest = 0.5;
 
 ENG_REFLECT(EnemyDamageVoador) {
   using V = EnemyDamageVoador;
+  r.field("patrulha", &V::patrulha);
   r.field("life", &V::life);
   r.field("MaximumLife", &V::MaximumLife);
   r.field("percVida", &V::percVida);
@@ -102,6 +104,7 @@ void EnemyDamageVoador::damageEffect() {
 void EnemyDamageVoador::lifecheck() {
   if (percVida < 0) percVida = 0;
   if (life > 0) return;
+  if (patrulha) patrulha->Velocidade = 0;
   for (auto& o : destroiQuandoMorre)
     if (o) eng::destroy(o.get());
   enemyFx::popup(xpPrefab, transform().position(), transform().localRotation(), kPopupLife, eng::str(XP, " exp"),

@@ -2,7 +2,7 @@
 // The reduced damage receiver of a simple flier. It takes the player's blows in any game
 // state (while enabled), never blocks, gives no rumble or shake and rolls the plain
 // damage; at zero life it pays the death reward, plays its death state and is removed
-// TempoParaDestruir seconds later.
+// TempoParaDestruir seconds later. Its death stops its patrol (`Velocidade` 0).
 //
 // Taken: "playerSoco", "playerHitespada", "playerHitsoco" and "knock" (with knockDeath a
 // "knock" kills outright); every other tag is ignored. Without a game controller or a
@@ -22,10 +22,12 @@
 class _GameController;
 class AudioController;
 class PlayerController;
+class patrulha;
 
 class EnemyDamageVoador : public eng::Behaviour {
   ENG_TYPE(EnemyDamageVoador)
 
+  eng::Ref<::patrulha> patrulha;                  // the flier's patrol mover, optional
   eng::Ref<::_GameController> _GameController;    // found at start
   eng::Ref<::AudioController> AudioController;    // found at start
   eng::Ref<::PlayerController> PlayerController;  // found at start

@@ -11,9 +11,11 @@
 #include "engine/log/drop_errors.h"
 #include "engine/render/sprite_renderer.h"
 #include "platform/AchievementController.h"
+#include "player/AutoMove.h"
 #include "player/PlayerController.h"
 #include "player/dropPanel.h"
 #include "player/pickups.h"
+#include "story/LanguageFile.h"
 
 namespace {
 constexpr double kHoldSeconds = 4.0;  // real time
@@ -273,18 +275,12 @@ void PickupHeath::startPlayerGlow(const char* routine) {
   pickups::startNamed(PlayerController.get(), routine, "PickupHeath");
 }
 
-// The ice crystal's walk: the scripted walker's `move`, set through its reflected field.
+// The ice crystal's walk: the scripted walker's switch. A scene without a walker has
+// nothing to hold the game with, which is worth a word.
 void PickupHeath::startScriptedWalk() {
-  for (const auto& go : eng::rt().objects()) {
-    if (go->isTemplate() || go->isBeingDestroyed()) continue;
-    eng::Component* walker = go->getComponent("AutoMove");
-    if (!walker) continue;
-    const eng::FieldInfo* move = walker->type().findField("move");
-    eng::LoadContext ctx;
-    if (move && move->read(*walker, eng::Json(true), ctx).empty()) return;
-    break;
-  }
-  eng::warnOnce("PickupHeath:AutoMove", "PickupHeath: no scripted walk (AutoMove.move) to start for the ice crystal");
+  AutoMove::move = true;
+  if (!eng::rt().findObjectOfType<AutoMove>())
+    eng::warnOnce("PickupHeath:AutoMove", "PickupHeath: no scripted walk (AutoMove) in the scene for the ice crystal");
 }
 
 // ---------------------------------------------------------------- holds
@@ -295,8 +291,7 @@ eng::Routine PickupHeath::ativa2() { co_await hold(Hold::Skill); }
 eng::Routine PickupHeath::ativa3() { co_await hold(Hold::Crystal); }
 
 std::string PickupHeath::menuText(int index) const {
-  const std::string* t = pickups::entryOf(_GameController->menu, index, "PickupHeath", "menu");
-  return t ? *t : std::string();
+  return textAt(_GameController->menu, index, "menu");
 }
 
 eng::Routine PickupHeath::hold(Hold kind) {
@@ -316,8 +311,7 @@ eng::Routine PickupHeath::hold(Hold kind) {
         break;
       }
       case Hold::Mana: {
-        const std::string* name = pickups::entryOf(gc->dialogos, kManaName, "PickupHeath", "dialogos");
-        showPanel(name ? *name : std::string(), kManaSubtitle);
+        showPanel(textAt(gc->dialogos, kManaName, "dialogos"), kManaSubtitle);
         gc->Mpmax += 1;
         gc->Mpmin = gc->Mpmax;
         gc->updateMana();

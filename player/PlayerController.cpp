@@ -21,17 +21,8 @@ constexpr double kMapWait = 0.005;
 constexpr float kBackPlaneZ = -1.1f;
 constexpr float kFrontPlaneZ = -13.1f;
 constexpr float kDualJumpPuffLife = 1.0f;
-constexpr float kMiniJumpForce = 200.0f;
-constexpr float kDashForceAfterAttack = 3.0f;
-constexpr float kSuperDashForce = 5.0f;
 constexpr int kMaxAnimationIdOfMovement = 6;
-constexpr double kChargeTick = 0.1;     // how often a held attack checks its charge
-constexpr double kDashWindUp = 0.5;     // from the dash trigger to the lightning
-constexpr double kDashTail = 0.5;       // from the lightning to the routine's end
-constexpr float kLightningLife = 1.0f;
-constexpr float kDashSoundVolume = 0.5f;  // of the effect volume
 
-// Calls a handler and drops whatever it throws, so one failing action never breaks input.
 // Nearest integer, ties to the even one; never a negative zero.
 float roundHalfEven(float a) { return std::nearbyint(a) + 0.0f; }
 }  // namespace
@@ -164,6 +155,16 @@ ENG_REFLECT(PlayerController) {
   r.method("mapwait", &PlayerController::mapwait);
   r.method("delaydashpress", &PlayerController::delaydashpress);
   r.method("tronco", &PlayerController::tronco);
+  r.method("invencivel", &PlayerController::invencivel);
+  r.method("levanta", &PlayerController::levanta);
+  r.method("empurrado", &PlayerController::empurrado);
+  r.method("heath", &PlayerController::heath);
+  r.method("manaadd", &PlayerController::manaadd);
+  r.method("bumerangue", &PlayerController::bumerangue);
+  r.method("bat", &PlayerController::bat);
+  r.method("pig", &PlayerController::pig);
+  r.method("trampolim2", &PlayerController::trampolim2);
+  r.method("bomba", &PlayerController::bomba);
 }
 
 // ---- creation and start-up ----
@@ -175,7 +176,7 @@ void PlayerController::start() {
   inputActions = eng::InputActionAsset::load("InputController");
   sRender = gameObject().getComponent<eng::render::SpriteRenderer>();
   if (!sRender) warnMissing("its sprite renderer");
-  else if (!materialAtual.name.empty() || !materialAtual.shader.empty()) sRender->material = materialAtual;
+  applyMaterial();
 
   Hud = eng::rt().findObjectOfType<::Hud>();
   if (!Hud) warnMissing("the heart bar (Hud)");
@@ -289,6 +290,16 @@ void PlayerController::shieldStance() {
     escudo = false;
     if (eng::Animator* a = anim()) a->setBool("escudo", false);
   }
+}
+
+// A dash or a knockback belongs to the clip that started it: a clip left by any road
+// before its closing frame (a jump out of a roll, a hurt, a scene's "idle") closes it,
+// so the avatar never slides on by itself.
+void PlayerController::lateUpdate() {
+  eng::Animator* a = anim();
+  if (!a) return;
+  if (dashactive && !dashState_.empty() && !a->isCurrentState(dashState_)) dashEnd();
+  if (knockAtivo && !knockState_.empty() && !a->isCurrentState(knockState_)) knockEnd();
 }
 
 // ---- physics step ----
@@ -505,181 +516,11 @@ void PlayerController::OnMovementPerformed(const eng::InputCallbackContext& c) {
 
 void PlayerController::OnMovementCanceled(const eng::InputCallbackContext&) { movementInput = {0, 0}; }
 
-// ---- combat: input and animation-frame operations ----
-
-void PlayerController::OnAttackPerformed(const eng::InputCallbackContext&) {
-  if (!gameObject().activeInHierarchy()) return;
-  startRoutine("delaydashpress");
-  AttTouch();
-}
-
-// Releasing a full charge dashes; any release discards the charge. The game state is
-// not asked: the charge itself only builds up during free play.
-void PlayerController::OnAttackCanceled(const eng::InputCallbackContext&) {
-  stopRoutine("delaydashpress");
-  ::_GameController* g = gc();
-  if (chargeReady() && !wallAhead() && speedAgua == 0 && !attacking && g && g->luvas)
-    startRoutine("tronco");
-  discardCharge();
-}
-
-void PlayerController::OnAgarraoPerformed(const eng::InputCallbackContext&) { agarrao(); }
-
-void PlayerController::AttTouch() {
-  if (escudo) return;
-  if (eng::Animator* a = anim(); a && a->isCurrentState("attJump")) return;
-  ataca();
-}
-
-void PlayerController::ataca() {
-  if (dashactive || finalhit || knockAtivo || !gameplay() || stop) return;
-  eng::Animator* a = anim();
-  if (grabActive) {
-    if (a) {
-      a->setInteger("combobalao", hitbalao);
-      a->setTrigger("hitgrab");
-    }
-    return;
-  }
-  if (slotEquipado) {
-    slotEquipado->sendMessage("fire");
-    return;
-  }
-  if (objeto) {
-    if (!attacking) objeto->sendMessage("getpickup");
-    return;
-  }
-  ::_GameController* g = gc();
-  chutando = v < 0 && ground && !attacking && g && g->peito;
-  if (chutando && speedAgua == 0) {
-    if (a) a->setTrigger("kick");
-    return;
-  }
-  if (!comboAtivo) combo = 0;
-  soco = g && g->weaponEquped;
-  if (a) {
-    a->setBool("soco", soco);
-    a->setInteger("combo", combo);
-    a->setTrigger("attack");
-  }
-}
-
-void PlayerController::chuta() {
-  if (ground && !attacking)
-    if (eng::Animator* a = anim()) a->setTrigger("kick");
-}
-
-void PlayerController::agarrao() {
-  ::_GameController* g = gc();
-  if (!ground || grabActive || slotEquipado || knockAtivo || !g || !g->colar) return;
-  eng::Animator* a = anim();
-  if ((a && a->isCurrentState("grab")) || esteira || !gameplay()) return;
-  if (!stop && a) a->setTrigger("grab");
-}
-
-// ---- super dash ----
-
-eng::Routine PlayerController::delaydashpress() {
-  dashTime = eng::Time::time + dashTimeTotal;
-  for (;;) {
-    ::_GameController* g = gc();
-    if (g && g->luvas && !knockAtivo) {
-      eng::logDebug(dashTime, "/", eng::Time::time);
-      if (chargeReady() && fxdash) fxdash->setActive(true);
-    }
-    co_await eng::wait(kChargeTick);
-  }
-}
-
-void PlayerController::dashMobile() {
-  ::_GameController* g = gc();
-  if (!wallAhead() && speedAgua == 0 && !attacking && g && g->luvas && gameplay()) startRoutine("tronco");
-  discardCharge();
-}
-
-eng::Routine PlayerController::tronco() {
-  playEffect(audioDash, kDashSoundVolume);
-  if (eng::Animator* a = anim()) a->setTrigger("superdash");
-  co_await eng::wait(kDashWindUp);
-  if (raioFX) {
-    if (eng::GameObject* bolt = eng::instantiate(raioFX, transform().position(), transform().rotation(), &gameObject()))
-      eng::destroy(bolt, kLightningLife);
-  }
-  co_await eng::wait(kDashTail);
-}
-
-// A deadline of 0 is no charge at all: others cancel a charge by zeroing it while the
-// attack may still be held, and that must not leave a ready dash behind.
-bool PlayerController::chargeReady() const { return dashTime > 0 && dashTime < eng::Time::time; }
-
-bool PlayerController::wallAhead() const { return stopdash && stopdash->parede; }
-
-void PlayerController::discardCharge() {
-  dashTime = 0;
-  if (fxdash) fxdash->setActive(false);
-}
-
-void PlayerController::addcombo() {
-  if (combo < comboMaximo) ++combo;
-}
-
-void PlayerController::resetAtt() {
-  if (eng::Animator* a = anim()) {
-    a->resetTrigger("esquiva");
-    a->resetTrigger("attack");
-  }
-}
-
-void PlayerController::attEnd() {
-  resetAtt();
-  attacking = false;
-  combo = 0;
-  dashforce = kDashForceAfterAttack;
-  comboAtivo = false;
-  grabActive = false;
-  if (eng::Animator* a = anim()) a->setBool("grabActive", true);
-}
-
-void PlayerController::minijump() {
-  if (playerRb) playerRb->addForce({0, kMiniJumpForce});
-}
-
-void PlayerController::superdash() {
-  dashforce = kSuperDashForce;
-  if (playerRb) playerRb->setVelocity({0, 0});
-  if (auraJump) auraJump->startRoutine("aura2");
-}
-
-void PlayerController::dashEnd() {
-  bombaAtiva = false;
-  dashactive = false;
-  if (playerRb) playerRb->setKinematic(false);
-  if (auraJump) auraJump->stopRoutine("aura2");
-}
-
-void PlayerController::somespada() { playEffect(audioEspada); }
-void PlayerController::somespada2() { playEffect(audioEspada2); }
-void PlayerController::somcritico() { playEffect(audioCritico); }
+// ---- helpers ----
 
 void PlayerController::playEffect(const std::string& clip, float volumeFactor) const {
   ::AudioController::playEffect(sFX.get(), clip, ::AudioController::volumeMaximoFX * volumeFactor);
 }
-
-void PlayerController::atira() {
-  if (slotEquipado) slotEquipado->sendMessage("atira");
-}
-
-void PlayerController::knockOn() {
-  knockAtivo = true;
-  grabActive = false;
-  if (eng::Animator* a = anim()) a->setBool("grabActive", true);
-}
-
-void PlayerController::inBomba() {
-  if (bombaAtiva && bombaObj) eng::instantiate(bombaObj, transform().position(), transform().rotation());
-}
-
-// ---- helpers ----
 
 ::_GameController* PlayerController::gc() const { return _GameController.get(); }
 
@@ -695,6 +536,11 @@ bool PlayerController::gameplay() const {
 }
 
 eng::Animator* PlayerController::anim() const { return playeranimation.get(); }
+
+// The avatar's own material, when the scene names one.
+void PlayerController::applyMaterial() {
+  if (sRender && (!materialAtual.name.empty() || !materialAtual.shader.empty())) sRender->material = materialAtual;
+}
 
 void PlayerController::warnMissing(const char* what) const {
   eng::warnOnce(eng::str("PlayerController:missing:", what),

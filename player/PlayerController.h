@@ -20,6 +20,12 @@
 //                          (int); "soco", "grabActive", "playermorto" (bool)
 //   states tested here     "idle" (stands still on the ground), "death1" (no horizontal
 //                          motion); the hint balloon's "balao_mapdown" refuses the roll
+//   state played here      "Jump_pre" (getting up after a knock-down)
+//
+// Clips that move the avatar bracket themselves with frame calls: dashStart/dashEnd
+// (roll, super dash, lunges) and knockOn/knockEnd (hurt clips). A clip left before its
+// closing call, by any transition, closes the move itself: the dash or the knockback
+// never outlives the state that started it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +183,7 @@ class PlayerController : public eng::Behaviour {
   void start() override;
   void update() override;
   void fixedUpdate() override;
+  void lateUpdate() override;
   void onTriggerEnter2D(eng::Collider2D& other) override;
 
   // ---- input handlers (registered at start-up) ----
@@ -208,7 +215,7 @@ class PlayerController : public eng::Behaviour {
   void finalhitOff() { finalhit = false; }
   void minijump();
   void superdash();
-  void dashStart() { dashactive = true; }
+  void dashStart();
   void dashEnd();
   void atira();
   void boxspeedON() { boxspeed = 0.5f; }
@@ -216,15 +223,28 @@ class PlayerController : public eng::Behaviour {
   void somespada();
   void somespada2();
   void somcritico();
-  void somdamage() {}
+  void somdamage();
   void knockOn();
-  void knockEnd() { knockAtivo = false; }
+  void knockEnd();
   void inBomba();
 
   // ---- routines ----
   eng::Routine mapwait();
   eng::Routine delaydashpress();  // the super-dash charge, while attack is held
   eng::Routine tronco();          // the super dash
+  // Hurt reactions, started by name by the damage sources and the push-back clip.
+  eng::Routine invencivel();  // one blink cycle; restarts itself while time is left
+  eng::Routine levanta();     // gets up from a knock-down
+  eng::Routine empurrado();   // the shield push-back
+  // Power-up glows.
+  eng::Routine heath();
+  eng::Routine manaadd();
+  // Skill casts, started by the name of the equipped skill; "trampolim2" by the gift box.
+  eng::Routine bumerangue();
+  eng::Routine bat();
+  eng::Routine pig();
+  eng::Routine trampolim2();
+  eng::Routine bomba();
 
   // Whether the avatar faces right (the sign of its horizontal scale).
   bool facingRight() const;
@@ -246,4 +266,12 @@ class PlayerController : public eng::Behaviour {
   bool chargeReady() const;
   void discardCharge();
   void playEffect(const std::string& clip, float volumeFactor = 1) const;
+  void applyMaterial();
+  void paintCores(size_t entry);
+  eng::Routine glow(eng::Ref<eng::GameObject> effect, eng::Color outline);
+  bool payMana(const char* skill);
+  eng::GameObject* spawn(const eng::Ref<eng::Prefab>& original, const char* what, eng::Vec3 at);
+  // The state whose clip started the running dash or knockback (empty: none known).
+  std::string dashState_;
+  std::string knockState_;
 };

@@ -9,10 +9,14 @@ void UIButtonTouch::onEnable() {
   eng::InputSystem& input = eng::InputSystem::get();
   input.enableMultiTouch();
   downHandler_ = input.onFingerDown(this, [this](const eng::Finger& f) {
-    if (isTopmostAt(f)) eng::ui::invokeCalls(ButtonPressed, gameObject());
+    if (!isTopmostAt(f)) return;
+    std::erase(fingers_, f.id);
+    fingers_.push_back(f.id);
+    eng::ui::invokeCalls(ButtonPressed, gameObject());
   });
   upHandler_ = input.onFingerUp(this, [this](const eng::Finger& f) {
-    if (isTopmostAt(f)) eng::ui::invokeCalls(ButtonReleased, gameObject());
+    const bool pressedHere = std::erase(fingers_, f.id) > 0;
+    if (pressedHere || isTopmostAt(f)) eng::ui::invokeCalls(ButtonReleased, gameObject());
   });
 }
 
@@ -22,6 +26,10 @@ void UIButtonTouch::onDisable() {
     input->removeFingerCallback(upHandler_);
   }
   downHandler_ = upHandler_ = 0;
+  // A button switched off under a finger lets go of what it holds: no lift will reach it.
+  const bool held = !fingers_.empty();
+  fingers_.clear();
+  if (held) eng::ui::invokeCalls(ButtonReleased, gameObject());
 }
 
 bool UIButtonTouch::isTopmostAt(const eng::Finger& f) const {

@@ -1,8 +1,10 @@
 #pragma once
-// A multi-touch button of the on-screen touch panel: each finger that goes down or is
-// lifted where this button is the topmost interface element fires ButtonPressed or
-// ButtonReleased. Fingers are taken one by one, so several buttons can be held at once;
-// a finger that slides off before lifting fires the press but not the release.
+// A multi-touch button of the on-screen touch panel: a finger that goes down where this
+// button is the topmost interface element fires ButtonPressed, and the same finger's
+// lift fires ButtonReleased wherever it happens, so a finger that slides off the button
+// still lets it go. A finger that went down elsewhere and is lifted over the button
+// fires ButtonReleased too. Fingers are taken one by one, so several buttons can be
+// held at once.
 #include <vector>
 
 #include "engine/engine.h"
@@ -22,6 +24,7 @@ class UIButtonTouch : public eng::Behaviour {
 
  private:
   bool isTopmostAt(const eng::Finger& f) const;
+  std::vector<int> fingers_;  // the fingers that went down on this button and are still down
   int downHandler_ = 0;
   int upHandler_ = 0;
 };

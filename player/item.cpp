@@ -10,6 +10,7 @@
 #include "player/PlayerController.h"
 #include "player/dropPanel.h"
 #include "player/pickups.h"
+#include "story/LanguageFile.h"
 
 namespace {
 constexpr int kMana = 3;
@@ -150,9 +151,9 @@ void item::ativaDropHudPanel() {
     return;
   }
   dropPanel->dropTime = kPanelTime;
-  const std::string* name = pickups::entryOf(gc->itensName, idItem, "item", "itensName");
+  const std::string& name = textAt(gc->itensName, idItem, "itensName");
   if (const eng::Ref<eng::ui::Text>* label = pickups::entryOf(dropPanel->textName, 0, "item", "textName"))
-    pickups::setText(*label, name ? *name : std::string());
+    pickups::setText(*label, name);
 }
 
 void item::add() {

@@ -35,4 +35,9 @@ std::string readField(Component& c, const std::string& field, const Json& value,
   return {};
 }
 
+GameObject* referencedObject(const Component& c, std::string_view field) {
+  const FieldInfo* f = c.type().findField(field);
+  return f && f->object ? f->object(c) : nullptr;
+}
+
 }  // namespace eng

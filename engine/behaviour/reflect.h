@@ -225,6 +225,20 @@ struct FieldCodec<std::array<T, N>> {
 };
 
 namespace reflect_detail {
+template <class F>
+struct RefField : std::false_type {};
+template <class U>
+struct RefField<Ref<U>> : std::bool_constant<std::is_base_of_v<GameObject, U> || std::is_base_of_v<Transform, U> ||
+                                             std::is_base_of_v<Component, U>> {};
+
+template <class U>
+GameObject* objectOf(const Ref<U>& r) {
+  U* p = r.get();
+  if (!p) return nullptr;
+  if constexpr (std::is_base_of_v<GameObject, U>) return p;
+  else return &p->gameObject();
+}
+
 template <class A>
 A argOrDefault(const std::any* arg, const std::string& method) {
   using D = std::decay_t<A>;
@@ -267,6 +281,8 @@ class Reflector {
     f.copy = [member](Component& to, const Component& from, const CloneMap& m) {
       copyFieldValue(static_cast<T&>(to).*member, static_cast<const T&>(from).*member, m);
     };
+    if constexpr (reflect_detail::RefField<F>::value)
+      f.object = [member](const Component& c) { return reflect_detail::objectOf(static_cast<const T&>(c).*member); };
     type_.fields.push_back(std::move(f));
     return *this;
   }
@@ -364,5 +380,10 @@ class Reflector {
 
 // Reads one field of a component from scene data: an unknown field is an error.
 std::string readField(Component& c, const std::string& field, const Json& value, LoadContext& ctx);
+
+// For code that reaches a component by its type's name: the object a reference field
+// points at (see FieldInfo::object), or none when the field is missing, empty, points
+// at a removed object or is no reference.
+GameObject* referencedObject(const Component& c, std::string_view field);
 
 }  // namespace eng

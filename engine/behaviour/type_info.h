@@ -86,6 +86,9 @@ struct FieldInfo {
   // Copies the field from one component to another of the same type; references
   // into the copied tree point at their copies.
   std::function<void(Component& to, const Component& from, const CloneMap&)> copy;
+  // Reference fields only (objects, transforms, components): the object the field
+  // points at, a transform's or a component's own object, or none. Empty otherwise.
+  std::function<GameObject*(const Component&)> object;
 };
 
 struct MethodInfo {

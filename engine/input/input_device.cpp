@@ -20,15 +20,9 @@ void noteInputChange() { ++g_inputChanges; }
 unsigned long long inputChangeCount() { return g_inputChanges; }
 
 Vec2 applyStickDeadZone(Vec2 raw) {
-  float m = raw.magnitude();
-  if (m < InputDevice::kStickDeadZoneMin) return {};
-  float scaled = (m - InputDevice::kStickDeadZoneMin) /
-                 (InputDevice::kStickDeadZoneMax - InputDevice::kStickDeadZoneMin);
-  scaled = std::min(scaled, 1.0f);
-  Vec2 v = raw * (scaled / m);
-  // Full tilt along one axis reads exactly ±1, never 0.99999.
-  auto snap = [](float a) { return std::fabs(std::fabs(a) - 1.0f) < 1e-6f ? std::copysign(1.0f, a) : a; };
-  return {snap(v.x), snap(v.y)};
+  if (raw.magnitude() < InputDevice::kStickDeadZoneMin) return {};
+  auto end = [](float a) { return std::fabs(a) >= InputDevice::kStickDeadZoneMax ? std::copysign(1.0f, a) : a; };
+  return {end(raw.x), end(raw.y)};
 }
 
 InputDevice::InputDevice(int id, std::string layout, std::string name, DeviceKind kind)

@@ -6,9 +6,10 @@
 // y in -1..1 and their four directions as the positive part of each axis. 2D controls
 // ("leftStick", "dpad", "position") read as vectors.
 //
-// Sticks ("leftStick", "rightStick", a joystick's "stick") pass a radial dead zone: a
-// tilt below 0.125 reads 0, above 0.925 reads full length 1, and between the two the
-// length is rescaled linearly, so full tilt along one axis reads exactly ±1.
+// Sticks ("leftStick", "rightStick", a joystick's "stick") pass a dead zone: a tilt
+// shorter than 0.125 reads 0 (a resting stick's drift), an axis at 0.925 or more reads
+// exactly ±1 (a worn stick at its end), and every other value passes as it is. No value
+// is rescaled, so whatever rounds a stick's value rounds the tilt of the hand.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -293,6 +293,11 @@ void InputSystem::applyTouch(const Event& e) {
   screen->setButton("press", fingers_.empty() ? 0.0f : 1.0f, &changes);
   screen->setVec2("position", fingers_.empty() ? finger.screenPosition : fingers_.front().screenPosition, &changes);
   afterChanges(*screen, changes);
+  if (e.touch == TouchPhase::Down && fingers_.size() == 1) pointerFinger_ = e.finger;
+  if (e.finger == pointerFinger_) {
+    if (e.touch == TouchPhase::Up) pointerFinger_ = -1;
+    if (hitTester_) hitTester_->pointerFinger(e.touch, e.vec);
+  }
   if (!multiTouch_) return;
   switch (e.touch) {
     case TouchPhase::Down: fingerDown_.call("finger down", finger); break;

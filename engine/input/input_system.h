@@ -41,12 +41,17 @@ struct Finger {
   Vec2 startScreenPosition;
 };
 
-// Answers which user-interface element is topmost at a screen position (the interface
-// toolkit implements it and registers itself with setUiHitTester).
+// Answers which user-interface element is topmost at a screen position, and hears the
+// finger that drives the interface's pointer (the interface toolkit implements it and
+// registers itself with setUiHitTester).
 class UiHitTester {
  public:
   virtual ~UiHitTester() = default;
   virtual GameObject* topmostAt(Vec2 screenPosition) = 0;
+  // The pointer finger went down, moved or was lifted. The first finger down while no
+  // other is down is the pointer finger until it is lifted; the others never are. This
+  // is heard whether or not multi-finger tracking is on.
+  virtual void pointerFinger(TouchPhase phase, Vec2 screenPosition) { (void)phase, (void)screenPosition; }
 };
 
 // Something that feeds events each frame (polled at the start of the input step).
@@ -161,6 +166,7 @@ class InputSystem : public System {
   std::vector<Finger> fingers_;
   CallbackList<const Finger&> fingerDown_, fingerUp_, fingerMove_;
   UiHitTester* hitTester_ = nullptr;
+  int pointerFinger_ = -1;  // the finger that drives the interface's pointer, or -1
   std::vector<std::shared_ptr<RebindingOperation>> rebinds_;
 };
 

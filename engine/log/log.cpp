@@ -89,11 +89,14 @@ void logLine(LogLevel level, std::string_view whole) {
     std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
 }
 
-void warnOnce(std::string_view key, std::string_view text) {
+void logOnce(LogLevel level, std::string_view key, std::string_view text) {
   if (g_warnedKeys.find(key) != g_warnedKeys.end()) return;
   g_warnedKeys.emplace(key);
-  logLine(LogLevel::Warning, text);
+  logLine(level, text);
 }
+
+void warnOnce(std::string_view key, std::string_view text) { logOnce(LogLevel::Warning, key, text); }
+void errorOnce(std::string_view key, std::string_view text) { logOnce(LogLevel::Error, key, text); }
 
 void setStderrLevel(LogLevel level) { g_stderrLevel = level; }
 void setStderrEnabled(bool on) { g_stderrEnabled = on; }

@@ -45,8 +45,11 @@ void logWarning(const A&... a) { logLine(LogLevel::Warning, str(a...)); }
 template <class... A>
 void logError(const A&... a) { logLine(LogLevel::Error, str(a...)); }
 
-// Logs a warning the first time a key is seen during this run (reset with the statics).
+// Logs a line the first time a key is seen during this run (reset with the statics);
+// warnings and errors share the keys.
+void logOnce(LogLevel level, std::string_view key, std::string_view text);
 void warnOnce(std::string_view key, std::string_view text);
+void errorOnce(std::string_view key, std::string_view text);
 
 // Lowest level written to stderr (captures see every level).
 void setStderrLevel(LogLevel level);

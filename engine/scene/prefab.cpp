@@ -1,5 +1,7 @@
 #include "engine/scene/prefab.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "engine/res/json.h"
@@ -52,6 +54,23 @@ Prefab* Prefab::load(std::string_view path) {
   std::string p = normalized(path);
   if (auto it = loading().find(p); it != loading().end()) return it->second;
   return Resources::load<Prefab>(p);
+}
+
+std::vector<std::string> Prefab::namesIn(std::string_view folder) {
+  std::vector<std::string> names;
+  std::string why;
+  if (!Resources::checkPath(folder, &why)) {
+    logWarning("template folder '", excerpt(folder), "' refused: ", why);
+    return names;
+  }
+  std::error_code ec;
+  const std::filesystem::path dir = Resources::root() / "templates" / std::string(folder);
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path& file = it->path();
+    if (file.extension() == ".json" && it->is_regular_file(ec)) names.push_back(file.stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::unique_ptr<Prefab> Prefab::loadResource(std::string_view path, std::string& error) {

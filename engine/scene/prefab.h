@@ -18,6 +18,7 @@
 // such a name (or null).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/behaviour/reflect.h"
 #include "engine/object/game_object.h"
@@ -32,6 +33,10 @@ class Prefab : public Resource {
   // The template at that path under assets/templates (".json" may be left out), or
   // none with a warning; a broken template file logs its error and gives none.
   static Prefab* load(std::string_view path);
+  // The names of the templates shipped in a folder under assets/templates ("drops"
+  // gives "espada", ...), sorted; none for a folder that is absent or whose path is
+  // refused. For names from outside data: look them up here, never join them into a path.
+  static std::vector<std::string> namesIn(std::string_view folder);
   static std::unique_ptr<Prefab> loadResource(std::string_view path, std::string& error);
 
   // The template's root object's name: copies are named "<name>(Clone)".

@@ -41,6 +41,9 @@ ENG_REFLECT(Slider) {
 // ---- calls by name ----
 
 namespace {
+// The object's own call: switches the target on or off.
+constexpr const char* kSetActive = "SetActive";
+
 std::any toAny(const Json& j) {
   if (j.is_boolean()) return j.get<bool>();
   if (j.is_number_integer()) return j.get<int>();
@@ -59,6 +62,14 @@ void invokeCalls(const std::vector<UICall>& calls, GameObject& self, const std::
       continue;
     }
     if (c.method.empty()) continue;
+    if (c.method == kSetActive) {
+      if (!c.argument.is_boolean()) {
+        logError("call 'SetActive' on '", target->name, "' needs true or false as its argument");
+        continue;
+      }
+      target->setActive(c.argument.get<bool>());
+      continue;
+    }
     if (!target->activeInHierarchy()) {
       logWarning("call '", c.method, "' skipped: '", target->name, "' is inactive");
       continue;
@@ -178,6 +189,7 @@ std::string FieldCodec<ui::UICall>::read(const Json& j, ui::UICall& v, LoadConte
     }
   }
   if (v.method.empty()) return "the call names no method";
+  if (v.method == ui::kSetActive && !v.argument.is_boolean()) return "a SetActive call needs true or false as its argument";
   return {};
 }
 

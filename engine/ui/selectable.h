@@ -20,6 +20,10 @@ namespace eng::ui {
 // (target null or left out: the object that carries the field; argument optional:
 // a number, a string or a boolean). It is delivered with GameObject::sendMessage,
 // so every component of the target that declares the method receives it.
+// One method belongs to the object itself: "SetActive" with a boolean argument
+// switches the target on or off (an inactive target too), e.g. a confirmation's
+// buttons closing their own panel:
+//   {"target": "Canvas/confirm", "method": "SetActive", "argument": false}
 struct UICall {
   Ref<GameObject> target;
   bool hasTarget = false;  // false: the object that carries the field

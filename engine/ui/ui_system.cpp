@@ -58,6 +58,14 @@ UISystem::UISystem() {
   InputSystem::get().setUiHitTester(&hitTester_);
 }
 
+void UISystem::HitTester::pointerFinger(TouchPhase phase, Vec2 screenPosition) {
+  switch (phase) {
+    case TouchPhase::Down: ui->pointerDown(screenPosition); break;
+    case TouchPhase::Move: ui->pointerMove(screenPosition); break;
+    case TouchPhase::Up: ui->pointerUp(screenPosition); break;
+  }
+}
+
 UISystem& system() { return Runtime::current().system<UISystem>(); }
 GameObject* selected() { return system().selected(); }
 bool setSelected(GameObject* go) { return system().setSelected(go); }

@@ -8,6 +8,9 @@
 //   eng::ui::submit()                       // the "confirm" action
 //   eng::ui::topmostAt(screenPos)           // touch buttons
 //
+// The pointer is the mouse (the window feeds it) and the first finger on a touch
+// screen: a tap on a button selects and clicks it, as a click does.
+//
 // Selecting what is already selected raises no event. Navigation goes from the
 // selected selectable to the interactable one that lies best in that direction
 // (nearest and straightest, by their centres on the screen); non-interactable ones
@@ -73,10 +76,12 @@ class UISystem : public System, public render::RenderSource {
   const std::vector<Selectable*>& selectables() const { return selectables_; }
 
  private:
-  // Answers the input system's touch queries (topmost element under a finger).
+  // Answers the input system's touch queries (topmost element under a finger) and lets
+  // the pointer finger act as the pointer: a tap on a button selects and clicks it.
   struct HitTester : UiHitTester {
-    const UISystem* ui = nullptr;
+    UISystem* ui = nullptr;
     GameObject* topmostAt(Vec2 screenPosition) override { return ui->topmostAt(screenPosition); }
+    void pointerFinger(TouchPhase phase, Vec2 screenPosition) override;
   };
   HitTester hitTester_;
 

@@ -5,55 +5,21 @@
 #include "core/_GameController.h"
 #include "core/Hud.h"
 #include "core/lang.h"
+#include "core/saveLoad.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
+#include "tests/core/save_rig.h"
 #include "tests/engine/temp_dir.h"
+#include "world/doors/icecave.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Stands in for the save-slot keeper: a continue request and its bed load sequence.
-class KeeperStandIn : public eng::Behaviour {
-  ENG_TYPE(KeeperStandIn)
-  bool carregando = false;
-  int loads = 0;
-  eng::Routine loadcutscene() {
-    ++loads;
-    auto* gc = _GameController::instance.get();
-    gc->level = 7;
-    gc->persist = {"porta_gelo"};
-    gc->CurrentState = GameState::MORTO;
-    co_await eng::wait(0.5);
-    gc->CurrentState = GameState::GAMEPLAY;
-  }
-};
-
-// Stands in for the ice-cave door sequence.
-class IceCaveStandIn : public eng::Behaviour {
-  ENG_TYPE(IceCaveStandIn)
-  std::string id = "porta_gelo";
-  int removes = 0;
-  void remove() { ++removes; }
-};
-
-}  // namespace
-
-ENG_REFLECT_NAMED(KeeperStandIn, "saveLoad") {
-  r.field("carregando", &KeeperStandIn::carregando);
-  r.method("loadcutscene", &KeeperStandIn::loadcutscene);
-}
-
-ENG_REFLECT_NAMED(IceCaveStandIn, "icecave") {
-  r.field("id", &IceCaveStandIn::id);
-  r.method("remove", &IceCaveStandIn::remove);
-}
-
-namespace {
-
 class StartupTest : public testing::Test {
  protected:
+  testutil::TempDataDir data;
   eng::Runtime runtime;
   eng::GameObject* intro = runtime.createObject("cutsceneIntro");
   eng::GameObject* controller = nullptr;
@@ -66,6 +32,20 @@ class StartupTest : public testing::Test {
     controller = runtime.createObject("_GameController");
     gc = controller->addComponent<_GameController>();
     gc->cutsceneIntro = intro;
+  }
+  saveLoad* makeKeeper() { return runtime.createObject("saveLoad")->addComponent<saveLoad>(); }
+  icecave* makeDoor(const std::string& id) {
+    auto* door = runtime.createObject("icecave")->addComponent<icecave>();
+    door->id = id;
+    door->mapagatilho = runtime.createObject("mapagatilho");
+    door->mapagatilho->setActive(false);
+    return door;
+  }
+  static void storeSlot(int level, std::vector<std::string> persist) {
+    PlayerData record;
+    record.level = level;
+    record.persist = std::move(persist);
+    testutil::storeValue("savegame1", record.toText());
   }
 };
 
@@ -83,41 +63,61 @@ TEST_F(StartupTest, NewGameWithTheDeveloperFlagSkipsTheOpeningScene) {
   EXPECT_FALSE(intro->activeSelf());
 }
 
-TEST_F(StartupTest, ContinueRunsTheBedLoadInsideStartUpAndRemovesAnOpenedDoor) {
-  auto* keeper = runtime.createObject("saveLoad")->addComponent<KeeperStandIn>();
-  keeper->carregando = true;
-  auto* door = runtime.createObject("icecave")->addComponent<IceCaveStandIn>();
+// The keeper's static continue flag decides; the slot is read inside the start-up.
+TEST_F(StartupTest, ContinueLoadsTheSlotInsideStartUpAndRemovesAnOpenedDoor) {
+  storeSlot(7, {"outra", "porta_gelo"});
+  makeKeeper();
+  saveLoad::carregando = true;
+  icecave* door = makeDoor("porta_gelo");
+  eng::Ref<eng::GameObject> doorObject = &door->gameObject();
   makeController();
   runtime.flushStarts();
   // The first step ran inside the start-up step, before any frame.
-  EXPECT_EQ(keeper->loads, 1);
   EXPECT_EQ(gc->level, 7);
-  EXPECT_EQ(gc->CurrentState, GameState::MORTO);
-  EXPECT_FALSE(keeper->carregando);
-  EXPECT_EQ(door->removes, 1);
-  EXPECT_FALSE(intro->activeSelf());
-  // The rest runs as a routine of the controller.
-  runtime.stepFrames(40, kFrame);
+  EXPECT_FALSE(saveLoad::carregando) << "the controller clears the request";
+  EXPECT_TRUE(door->mapagatilho->activeSelf()) << "the door shows its open state";
+  EXPECT_FALSE(intro->activeSelf()) << "no opening scene on a continue";
+  EXPECT_EQ(gc->routineCount("loadcutscene"), 1) << "the rest runs as a routine of the controller";
+  runtime.stepFrames(1, kFrame);
+  EXPECT_FALSE(doorObject) << "the opening sequence is gone";
+  while (eng::Time::time < 4.7) runtime.stepFrames(1, kFrame);
   EXPECT_EQ(gc->CurrentState, GameState::GAMEPLAY);
   EXPECT_EQ(gc->routineCount("loadcutscene"), 0);
 }
 
 TEST_F(StartupTest, ContinueWithoutTheDoorsIdKeepsTheDoor) {
-  auto* keeper = runtime.createObject("saveLoad")->addComponent<KeeperStandIn>();
-  keeper->carregando = true;
-  auto* door = runtime.createObject("icecave")->addComponent<IceCaveStandIn>();
-  door->id = "outra";
+  storeSlot(3, {"outra"});
+  makeKeeper();
+  saveLoad::carregando = true;
+  icecave* door = makeDoor("porta_gelo");
   makeController();
   runtime.stepFrames(1, kFrame);
-  EXPECT_EQ(door->removes, 0);
+  EXPECT_EQ(gc->level, 3);
+  EXPECT_TRUE(door->gameObject().activeSelf());
+  EXPECT_FALSE(door->mapagatilho->activeSelf());
+  EXPECT_EQ(icecave::instance.get(), door);
 }
 
 TEST_F(StartupTest, KeeperWithoutAContinueRequestStartsANewGame) {
-  auto* keeper = runtime.createObject("saveLoad")->addComponent<KeeperStandIn>();
+  storeSlot(9, {});
+  makeKeeper();
   makeController();
   runtime.stepFrames(1, kFrame);
-  EXPECT_EQ(keeper->loads, 0);
+  EXPECT_EQ(gc->level, 1) << "nothing is loaded";
   EXPECT_TRUE(intro->activeSelf());
+  EXPECT_EQ(gc->routineCount("loadcutscene"), 0);
+}
+
+TEST_F(StartupTest, AContinueWithoutAKeeperStartsANewGameAndSaysSo) {
+  storeSlot(9, {});
+  saveLoad::carregando = true;
+  makeController();
+  eng::LogCapture log;
+  runtime.stepFrames(1, kFrame);
+  EXPECT_EQ(gc->level, 1);
+  EXPECT_TRUE(intro->activeSelf());
+  EXPECT_FALSE(saveLoad::carregando);
+  EXPECT_EQ(log.count("no save-slot keeper"), 1);
 }
 
 TEST_F(StartupTest, TimelineOnASteppedClock) {
@@ -245,21 +245,40 @@ TEST_F(StartupTest, TextsAreAppendedByGroup) {
   EXPECT_TRUE(log.contains("outro"));
 }
 
-TEST(StartupTexts, MissingOrBrokenLanguageFileWarnsAndLeavesTheListsEmpty) {
+// A language file that cannot be read gives one error naming it and why, and the
+// English texts come instead; without them too, the lists stay empty.
+TEST(StartupTexts, AMissingOrBrokenLanguageFileFallsBackToEnglish) {
   testutil::TempAssets assets;
+  assets.write("lang/EN.xml", "<dialogos><grupo name='menu'><falas><f>Play</f></falas></grupo></dialogos>");
   assets.write("lang/ES.xml", "<dialogos><grupo name='menu'><falas><f>x</f></falas>");
   assets.write("lang/RU.xml", "<textos/>");
-  for (const char* code : {"FRAN", "ES", "RU"}) {
-    SCOPED_TRACE(code);
+  struct Case {
+    const char* code;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"FRAN", "'lang/FRAN.xml' not found"}, Case{"ES", "lang/ES.xml: line 1"},
+                        Case{"RU", "lang/RU.xml: the document element is 'textos'"}}) {
+    SCOPED_TRACE(c.code);
     eng::Runtime rt;
-    lang::xml = code;
+    lang::xml = c.code;
     auto* g = rt.createObject("_GameController")->addComponent<_GameController>();
     eng::LogCapture log;
     rt.stepFrames(1, kFrame);
-    EXPECT_TRUE(g->menu.empty());
-    EXPECT_EQ(g->NomeDoXml, code);
-    EXPECT_EQ(log.count(std::string("'") + code + "'"), 1);
+    EXPECT_EQ(g->menu, std::vector<std::string>{"Play"});
+    EXPECT_EQ(g->NomeDoXml, "EN");
+    EXPECT_EQ(log.count("_GameController: language file"), 1);
+    EXPECT_EQ(log.count(c.reason), 1);
+    EXPECT_EQ(lang::xml, c.code) << "the choice itself stays";
   }
+  assets.write("lang/EN.xml", "<dialogos><grupo><falas/></grupo></dialogos>");
+  eng::Runtime rt;
+  lang::xml = "EN";
+  auto* g = rt.createObject("_GameController")->addComponent<_GameController>();
+  eng::LogCapture log;
+  rt.stepFrames(1, kFrame);
+  EXPECT_TRUE(g->menu.empty());
+  EXPECT_EQ(log.count("_GameController: language file"), 1);
+  EXPECT_EQ(log.count("group 1 (<grupo>) has no attribute 'name'; no texts loaded"), 1);
 }
 
 }  // namespace

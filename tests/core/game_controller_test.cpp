@@ -336,13 +336,16 @@ TEST_F(GameControllerTest, ItemIdPastTheTablesWarnsOncePerTable) {
   EXPECT_EQ(gc->danoMinimoStatus, 0);
   EXPECT_EQ(gc->WeaponName, "");
   EXPECT_EQ(gc->shieldPontoMax, 0);
-  // One line per table read out of range (the sprite tables are empty), however often.
-  const char* tables[] = {"danoMin ", "danoMax ", "corDoCorte ", "itensName ", "EscudoPontos ",
+  // One line per table read out of range (the sprite tables are empty), however often;
+  // the item names are a text list: one error per index.
+  const char* tables[] = {"danoMin ", "danoMax ", "corDoCorte ", "EscudoPontos ",
                           "spriteArma ", "spriteEscudo1 ", "spriteEscudo2 ", "spriteDoItem "};
   for (const char* t : tables) EXPECT_EQ(log.count(std::string("outside ") + t), 1) << t;
-  const int lines = log.count(eng::LogLevel::Warning);
+  EXPECT_EQ(log.count("text itensName[9] is missing"), 1);
+  EXPECT_EQ(log.count("text itensName[-1] is missing"), 1);
+  const size_t lines = log.entries().size();
   gc->UpdateWeapon();
-  EXPECT_EQ(log.count(eng::LogLevel::Warning), lines);
+  EXPECT_EQ(log.entries().size(), lines);
 }
 
 TEST(GameControllerText, NumberForms) {
@@ -410,7 +413,7 @@ TEST_F(GameControllerTest, PlayTimeLabelFollowsItsMenuText) {
   gc->menu.resize(10);  // a language file short of the entry
   runtime.stepFrames(2, kFrame);
   EXPECT_EQ(gc->txtTime->text, "01:01:01");
-  EXPECT_EQ(log.count("no play-time label text"), 1);
+  EXPECT_EQ(log.count("text menu[54] is missing"), 1);
 }
 
 TEST_F(GameControllerTest, UpdateWeaponDressesThePlayerAndTheStatus) {

@@ -8,6 +8,8 @@
 #include "core/_GameController.h"
 #include "enemies/EnemyDamage.h"
 #include "enemies/EnemyDamageVoador.h"
+#include "enemies/InteligenciaArtificial.h"
+#include "enemies/patrulha.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -34,7 +36,7 @@ struct PlayScene {
 
 TEST(EnemiesScene, TheRoomsEnemiesAreWired) {
   PlayScene s;
-  for (const char* name : {"orc", "orc_escudo"}) {
+  for (const char* name : {"orc", "orc_escudo", "arqueiro"}) {
     SCOPED_TRACE(name);
     eng::GameObject* go = s.rt.find(name);
     ASSERT_NE(go, nullptr);
@@ -71,42 +73,41 @@ TEST(EnemiesScene, TheRoomsEnemiesAreWired) {
   EXPECT_EQ(s.log.count(eng::LogLevel::Error), 0);
 }
 
-// Every frame event of the enemies' clips names an operation of their receiver.
+// Every frame event of the enemies' clips names an operation of a component they carry.
 TEST(EnemiesScene, TheClipsCallOnlyOperationsTheReceiversHave) {
   struct Case {
     const char* controller;
-    const eng::TypeInfo& receiver;
+    std::vector<const eng::TypeInfo*> receivers;
   };
-  for (const Case& c : {Case{"inimigo", EnemyDamage::staticType()}, Case{"morcego", EnemyDamageVoador::staticType()}}) {
+  for (const Case& c : {Case{"inimigo", {&EnemyDamage::staticType(), &InteligenciaArtificial::staticType()}},
+                        Case{"morcego", {&EnemyDamageVoador::staticType()}}}) {
     auto ctrl = eng::AnimatorController::load(c.controller);
     ASSERT_FALSE(ctrl->states.empty()) << c.controller;
     for (const auto& clip : ctrl->clips)
-      for (const auto& e : clip.events) EXPECT_NE(c.receiver.findMethod(e.function), nullptr) << clip.name << ": " << e.function;
+      for (const auto& e : clip.events) {
+        bool found = false;
+        for (const eng::TypeInfo* t : c.receivers) found = found || t->findMethod(e.function) != nullptr;
+        EXPECT_TRUE(found) << clip.name << ": " << e.function;
+      }
   }
   const auto ctrl = eng::AnimatorController::load("inimigo");
   const int death = ctrl->findState("death");
   ASSERT_GE(death, 0);
-  bool removes = false;
-  for (const auto& e : ctrl->clips[static_cast<size_t>(ctrl->states[static_cast<size_t>(death)].clip)].events)
+  bool removes = false, stops = false;
+  for (const auto& e : ctrl->clips[static_cast<size_t>(ctrl->states[static_cast<size_t>(death)].clip)].events) {
     removes = removes || e.function == "destroi";
+    stops = stops || e.function == "estadoStop";
+  }
   EXPECT_TRUE(removes) << "the death clip removes the enemy";
+  EXPECT_TRUE(stops) << "the death clip stops its walker";
 }
 
-// The example fight, with a stand-in for the player's hit collider: a layer-9 trigger
-// in front of the player, up while an attack clip runs (between attStard and attEnd).
+// The example fight, struck with the hit colliders the player's blow clips switch on.
 TEST(EnemiesScene, TheExampleFightBeatsTheFirstEnemyAndCollectsItsLoot) {
   PlayScene s;
   eng::Random::setSeed(7);
   PlayerController* pc = PlayerController::instance.get();
   ASSERT_NE(pc, nullptr);
-  eng::GameObject* hit = s.rt.createObject("golpe", &pc->gameObject());
-  hit->tag = "playerHitsoco";
-  hit->setLayer(9);
-  hit->transform().setLocalPosition({0.6f, 0, 0});
-  auto* box = hit->addComponent<eng::BoxCollider2D>();
-  box->setSize({0.8f, 0.8f});
-  box->setTrigger(true);
-  hit->setActive(false);
 
   eng::ScriptedInput script;
   std::vector<std::string> errors;
@@ -118,7 +119,6 @@ TEST(EnemiesScene, TheExampleFightBeatsTheFirstEnemyAndCollectsItsLoot) {
   EnemyDamage* d = orc->getComponent<EnemyDamage>();
   float lowest = d->life;
   for (int f = 3; f <= 820; ++f) {
-    hit->setActive(pc->attacking);
     s.rt.step(kFrame);
     if (orc && d->life < lowest) lowest = d->life;
   }

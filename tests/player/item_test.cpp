@@ -181,12 +181,14 @@ TEST(Item, UsedUpOneTimeItemsVanishTogether) {
   EXPECT_EQ(t.count("free"), 1);
 }
 
-TEST(Item, AMissingPanelOrNameSkipsThatPartWithOneWarning) {
+TEST(Item, AMissingPanelOrNameSkipsThatPartWithOneLine) {
   ItemRig t;
   t.pickup(3, 99)->interacao();
   EXPECT_TRUE(t.dropHud->activeSelf());
   EXPECT_EQ(t.dropName->text, "");
-  EXPECT_EQ(t.log.count("item: itensName[99] is missing"), 1);
+  EXPECT_EQ(t.log.count("text itensName[99] is missing"), 1);
+  t.pickup(3, 99)->interacao();
+  EXPECT_EQ(t.log.count("text itensName[99] is missing"), 1) << "one line per list and index";
 
   t.dropCountdown->textName.clear();
   t.pickup(3, 2)->interacao();

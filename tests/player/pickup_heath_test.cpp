@@ -8,6 +8,7 @@
 
 #include "engine/behaviour/type_info.h"
 #include "platform/Trophies.h"
+#include "player/AutoMove.h"
 #include "player/PickupHeath.h"
 #include "tests/player/pickups_rig.h"
 
@@ -191,7 +192,7 @@ TEST(PowerUp, MissingPanelLabelsOrSoundSkipOnlyTheirPart) {
   p->interacao();
   t.throughHold();
   EXPECT_EQ(t.log.count("PickupHeath: textName[1] is missing"), 1);
-  EXPECT_EQ(t.log.count("PickupHeath: dialogos[139] is missing"), 1);
+  EXPECT_EQ(t.log.count("text dialogos[139] is missing"), 1);
   EXPECT_EQ(t.log.count("SoundFX"), 1);
   EXPECT_FLOAT_EQ(t.gc->Mpmax, 21);
   EXPECT_EQ(eng::Time::timeScale, 1.0f);
@@ -280,8 +281,7 @@ TEST(PowerUp, ARecordedPowerUpRemovesItselfOnAPhysicsStep) {
 
 TEST(PowerUp, TheIceCrystalSpawnsItsObjectAndStartsTheWalk) {
   PowerUpRig t;
-  eng::Component* walker = nullptr;
-  if (eng::TypeRegistry::find("AutoMove")) walker = t.rt.createObject("walker")->addComponent("AutoMove");
+  t.player->addComponent<AutoMove>();
   t.player->transform().setLocalEulerAngles({0, 180, 0});
   PickupHeath* p = t.powerUp("gelo");
   p->obj = eng::Prefab::load("pickups/especial");
@@ -294,11 +294,7 @@ TEST(PowerUp, TheIceCrystalSpawnsItsObjectAndStartsTheWalk) {
   EXPECT_FLOAT_EQ(at.y, 20.081f);
   EXPECT_FLOAT_EQ(at.z, -1.1f);
   EXPECT_NEAR(crystal->transform().right().x, -1, 1e-4f) << "the player's rotation";
-  if (walker) {
-    EXPECT_EQ(walker->type().findField("move")->write(*walker), eng::Json(true));
-  } else {
-    EXPECT_TRUE(t.log.contains("no scripted walk"));
-  }
+  EXPECT_TRUE(AutoMove::move);
   t.throughHold();
   EXPECT_TRUE(t.gc->persist.empty()) << "offered again after a reload";
 }

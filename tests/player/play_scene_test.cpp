@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "core/_GameController.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
@@ -115,9 +116,22 @@ TEST(PlayerInPlayScene, TheTouchPanelDrivesThePlayerOnAHandheld) {
     rt.stepFrames(10);
     EXPECT_FLOAT_EQ(p->transform().position().x, stopped);
 
-    // The grab and dash buttons wait for the necklace and the gloves.
-    EXPECT_FALSE(panel->findChild("btnAgarrao")->activeSelf());
-    EXPECT_FALSE(panel->findChild("btnDash")->activeSelf());
+    // A finger that slides off the pad and lifts elsewhere still stops the run.
+    input.queueTouch(3, eng::TouchPhase::Down, screenOf("btnEsquerda"));
+    rt.stepFrames(20);
+    const float running = p->transform().position().x;
+    EXPECT_LT(running, stopped - 0.5f);
+    input.queueTouch(3, eng::TouchPhase::Move, {640, 360});
+    input.queueTouch(3, eng::TouchPhase::Up, {640, 360});
+    rt.stepFrames(3);
+    const float lifted = p->transform().position().x;
+    rt.stepFrames(30);
+    EXPECT_FLOAT_EQ(p->transform().position().x, lifted);
+    EXPECT_FLOAT_EQ(_GameController::instance->Hpad, 0);
+
+    // The play scene grants the necklace and the gloves, so their buttons show.
+    EXPECT_TRUE(panel->findChild("btnAgarrao")->activeSelf());
+    EXPECT_TRUE(panel->findChild("btnDash")->activeSelf());
 
     // Every button carries a label of its own, and a finger on the label still
     // presses the button.

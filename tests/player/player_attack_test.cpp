@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/AudioController.h"
 #include "engine/scene/prefab.h"
@@ -368,6 +369,117 @@ TEST(PlayerAttack, ADashEndsAtAWallButRunsThroughABreakableOne) {
       EXPECT_LT(t.px(), 1.5f) << "stopped short of the wall";
     }
   }
+}
+
+// A jump cuts a roll or a super dash before its closing frame: the dash ends with the
+// clip, the trail stops and the avatar, once down, stays where it lands.
+TEST(PlayerAttack, ADashClipLeftByAJumpEndsTheDash) {
+  struct Case {
+    const char* what;
+    const char* state;
+    int advances;  // frames of the clip run before the jump; the closing frame is later
+  };
+  const Case cases[] = {
+      {"roll, first frame", "esquiva", 0},      {"roll, middle", "esquiva", 12},
+      {"roll, last frame", "esquiva", 23},      {"super dash, first frame", "superdash", 0},
+      {"super dash, middle", "superdash", 17},  {"super dash, last frame", "superdash", 34},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AttackRig t;
+    t.gc->botas = true;
+    t.gc->luvas = true;
+    t.settle();
+    if (std::string(c.state) == "esquiva") t.pc->esquiva();
+    else t.pc->dashMobile();
+    for (int i = 0; i < 10 && !t.anim->isCurrentState(c.state); ++i) t.frames(1);
+    ASSERT_TRUE(t.anim->isCurrentState(c.state));
+    t.frames(c.advances);
+    ASSERT_EQ(t.pc->dashactive, c.advances > 0);
+    t.pc->pula();
+    t.frames(1);
+    EXPECT_TRUE(t.anim->isCurrentState("Jump_up"));
+    EXPECT_FALSE(t.pc->dashactive);
+    EXPECT_EQ(t.trail->routineCount("aura2"), 0);
+    for (int i = 0; i < 150 && !(t.pc->ground && t.anim->isCurrentState("idle")); ++i) t.frames(1);  // lands
+    ASSERT_TRUE(t.pc->ground);
+    const float x = t.px();
+    t.frames(30);
+    EXPECT_NEAR(t.px(), x, 1e-4f) << "no motion without input";
+    EXPECT_FALSE(t.pc->dashactive);
+    t.pc->ataca();
+    t.frames(1);
+    EXPECT_TRUE(t.inBlow()) << "attacks are taken again";
+  }
+}
+
+TEST_F(AttackTest, AChargeIsReadyOnlyOnceItsDeadlineHasPassed) {
+  gc->luvas = true;
+  settle();
+  pc->dashTime = static_cast<float>(eng::Time::time);  // released at the deadline itself
+  pc->OnAttackCanceled({});
+  EXPECT_EQ(pc->routineCount("tronco"), 0);
+  EXPECT_FLOAT_EQ(pc->dashTime, 0);
+  frames(30);
+
+  pc->dashTime = static_cast<float>(eng::Time::time);
+  frames(1);  // a frame past it
+  pc->OnAttackCanceled({});
+  EXPECT_EQ(pc->routineCount("tronco"), 1);
+}
+
+TEST_F(AttackTest, TheWallProbeDropsItsContactEveryTwoSecondsAndFindsTheWallAgain) {
+  eng::GameObject* wall = rt.createObject("wall");
+  wall->setLayer(kWallLayer);
+  wall->transform().setPosition({0.45f, 0.5f, -1.1f});
+  wall->addComponent<eng::BoxCollider2D>()->setSize({0.1f, 3});
+  frames(5);
+  ASSERT_TRUE(probe->parede);
+  std::vector<double> drops;
+  int blind = 0;
+  bool seen = true;
+  for (int i = 0; i < 270; ++i) {  // 4.5 s
+    frames(1);
+    if (seen && !probe->parede) drops.push_back(eng::Time::time);
+    if (!probe->parede) ++blind;
+    seen = probe->parede;
+  }
+  ASSERT_EQ(drops.size(), 2u);
+  EXPECT_NEAR(drops[1] - drops[0], 2.01, 0.03);
+  EXPECT_LE(blind, 2 * 3) << "seen again one step after each refresh";
+  EXPECT_TRUE(probe->parede);
+}
+
+TEST_F(AttackTest, TheDownKickProbeAndItsIconWorkOnlyWithTheBreastplate) {
+  pc->rayDir = {0, -1, 0};
+  pc->kickdowncolision = eng::LayerMask::of(8);
+  eng::GameObject* icon = rt.createObject("kickdownIcon", player);
+  icon->setActive(false);
+  pc->kickdownIcon = icon;
+  eng::GameObject* enemy = rt.createObject("enemy");
+  enemy->setLayer(8);
+  enemy->transform().setPosition({0.35f, 0.4f, -1.1f});
+  auto* box = enemy->addComponent<eng::BoxCollider2D>();
+  box->setSize({0.2f, 0.1f});
+  box->setTrigger(true);
+  settle();
+  EXPECT_FALSE(pc->kickdown);
+  EXPECT_FALSE(icon->activeSelf());
+
+  gc->peito = true;
+  frames(2);
+  EXPECT_TRUE(pc->kickdown);
+  EXPECT_TRUE(icon->activeSelf());
+  enemy->setActive(false);
+  frames(2);
+  EXPECT_FALSE(icon->activeSelf());
+  enemy->setActive(true);
+  frames(2);
+  ASSERT_TRUE(icon->activeSelf());
+  gc->peito = false;  // the icon keeps what it last showed
+  enemy->setActive(false);
+  frames(2);
+  EXPECT_TRUE(icon->activeSelf());
 }
 
 // ---- touch kick and grab ----

@@ -364,6 +364,30 @@ TEST_F(PlayerTest, MovementInputRoundsHalfToEvenThroughTheCallback) {
   }
 }
 
+// A stick through the asset's own stick composite: the rounding alone decides, so just
+// past half way is a full step and half way none, on either side.
+TEST_F(PlayerTest, StickOnMovementRoundsItsTiltAsItIs) {
+  frames(1);
+  eng::InputDevice* pad = eng::InputSystem::get().addDevice("XInputController");
+  ASSERT_TRUE(pad);
+  struct Case {
+    eng::Vec2 tilt, expected;
+  };
+  const Case cases[] = {
+      {{0.5f, 0}, {0, 0}},    {{0.51f, 0}, {1, 0}},   {{-0.51f, 0}, {-1, 0}}, {{0, 0.51f}, {0, 1}},
+      {{0, -0.5f}, {0, 0}},   {{0.1f, 0}, {0, 0}},    {{1, 0}, {1, 0}},       {{0.51f, -0.51f}, {1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tilt.x << "," << c.tilt.y);
+    eng::InputSystem::get().queueVec2(pad->id(), "leftStick", c.tilt);
+    frames(1);
+    EXPECT_EQ(pc->movementInput, c.expected);
+    eng::InputSystem::get().queueVec2(pad->id(), "leftStick", {0, 0});
+    frames(1);
+    EXPECT_EQ(pc->movementInput, eng::Vec2(0, 0));
+  }
+}
+
 TEST_F(PlayerTest, MovementRoundingTable) {
   struct Case {
     eng::Vec2 in, out;

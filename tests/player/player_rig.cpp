@@ -68,6 +68,16 @@ PlayerRig::PlayerRig(Options o) {
   pc->wathIsGround = eng::LayerMask::of(kGroundLayer);
   pc->interacao = eng::LayerMask::of(kInteractableLayer);
   pc->PiscaNasCores = {{1, 1, 1, 1}, {1, 0, 0, 1}};
+  // The hit colliders the player's clips switch, as the play scene has them.
+  for (const char* hit : {"hitSoco", "hitEspada", "hitAr", "hitChute", "hitBalao", "hitCaixa"}) {
+    eng::GameObject* go = rt.createObject(hit, player);
+    go->setLayer(kPlayerAttackLayer);
+    go->transform().setLocalPosition({0.55f, 0, 0});
+    auto* c = go->addComponent<eng::BoxCollider2D>();
+    c->setSize({0.5f, 0.6f});
+    c->setTrigger(true);
+    c->setEnabled(false);
+  }
   if (o.probePoints) {
     eng::GameObject* feet = rt.createObject("groundCheck", player);
     feet->transform().setLocalPosition({0, -0.5f, 0});

@@ -15,6 +15,7 @@ namespace player_test {
 
 constexpr int kGroundLayer = 1;
 constexpr int kPlayerLayer = 6;
+constexpr int kPlayerAttackLayer = 9;
 constexpr int kInteractableLayer = 16;
 
 // Stands in for whatever the player talks to: counts the messages it receives.

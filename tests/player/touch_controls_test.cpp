@@ -67,30 +67,37 @@ struct TouchPanel : testing::Test {
   }
 };
 
-TEST_F(TouchPanel, AFingerFiresOnlyWhereTheButtonIsTopmost) {
+TEST_F(TouchPanel, AFingerPressesWhereTheButtonIsTopmostAndReleasesWhereverItLifts) {
   TouchCallCounter* a = button("a", {-300, 0});
   rt.step(1.0f / 60);
   EXPECT_TRUE(eng::InputSystem::get().multiTouchEnabled());
 
-  // Down on the button, slid off, lifted elsewhere: the press but not the release.
+  // Down on the button, slid off, lifted elsewhere: pressed, then released.
   finger(1, TouchPhase::Down, {-300, 0});
   finger(1, TouchPhase::Move, {0, 0});
+  EXPECT_EQ(a->released, 0) << "sliding off is no release";
   finger(1, TouchPhase::Up, {0, 0});
   EXPECT_EQ(a->pressed, 1);
-  EXPECT_EQ(a->released, 0);
+  EXPECT_EQ(a->released, 1);
+
+  // Down and up on the button: one release, not two.
+  finger(2, TouchPhase::Down, {-300, 0});
+  finger(2, TouchPhase::Up, {-300, 0});
+  EXPECT_EQ(a->pressed, 2);
+  EXPECT_EQ(a->released, 2);
 
   // Down elsewhere, lifted over the button: only the release.
-  finger(2, TouchPhase::Down, {0, 0});
-  finger(2, TouchPhase::Up, {-300, 0});
-  EXPECT_EQ(a->pressed, 1);
-  EXPECT_EQ(a->released, 1);
+  finger(3, TouchPhase::Down, {0, 0});
+  finger(3, TouchPhase::Up, {-300, 0});
+  EXPECT_EQ(a->pressed, 2);
+  EXPECT_EQ(a->released, 3);
 
   // Covered by another element: nothing.
   element("cover", {-300, 0}, {50, 50});
-  finger(3, TouchPhase::Down, {-300, 0});
-  finger(3, TouchPhase::Up, {-300, 0});
-  EXPECT_EQ(a->pressed, 1);
-  EXPECT_EQ(a->released, 1);
+  finger(4, TouchPhase::Down, {-300, 0});
+  finger(4, TouchPhase::Up, {-300, 0});
+  EXPECT_EQ(a->pressed, 2);
+  EXPECT_EQ(a->released, 3);
 }
 
 TEST_F(TouchPanel, SeveralButtonsAreHeldAtOnce) {
@@ -101,11 +108,14 @@ TEST_F(TouchPanel, SeveralButtonsAreHeldAtOnce) {
   finger(2, TouchPhase::Down, {300, 0});
   EXPECT_EQ(left->pressed, 1);
   EXPECT_EQ(jump->pressed, 1);
-  finger(2, TouchPhase::Up, {300, 0});
+  // Each lift lets go of its own finger's button only, wherever it lifts.
+  finger(2, TouchPhase::Move, {0, 200});
+  finger(2, TouchPhase::Up, {0, 200});
   EXPECT_EQ(jump->released, 1);
   EXPECT_EQ(left->released, 0);
   finger(1, TouchPhase::Up, {-300, 0});
   EXPECT_EQ(left->released, 1);
+  EXPECT_EQ(jump->released, 1);
 }
 
 TEST_F(TouchPanel, AButtonReEnabledFiresOncePerFingerAndNotWhileDisabled) {
@@ -121,6 +131,22 @@ TEST_F(TouchPanel, AButtonReEnabledFiresOncePerFingerAndNotWhileDisabled) {
   b->setEnabled(true);
   finger(2, TouchPhase::Down, {0, 0});
   EXPECT_EQ(a->pressed, 1);
+}
+
+// A button switched off under a finger (its panel hidden mid-press) lets go at once, so
+// the player does not run on with no lift ever reaching it.
+TEST_F(TouchPanel, AButtonSwitchedOffUnderAFingerReleases) {
+  TouchCallCounter* a = button("a", {0, 0});
+  auto* b = a->gameObject().getComponent<UIButtonTouch>();
+  rt.step(1.0f / 60);
+  finger(1, TouchPhase::Down, {0, 0});
+  b->setEnabled(false);
+  EXPECT_EQ(a->released, 1);
+  finger(1, TouchPhase::Up, {0, 0});
+  EXPECT_EQ(a->released, 1) << "the later lift reaches nothing";
+  b->setEnabled(true);
+  b->setEnabled(false);
+  EXPECT_EQ(a->released, 1) << "nothing held, nothing released";
 }
 
 // ---- the legacy pad side ----

@@ -124,3 +124,20 @@ TEST(Reflection, RegistryMakesComponentsByName) {
   EXPECT_TRUE(log.contains("NoSuchType"));
   EXPECT_EQ(eng::TypeRegistry::find("Everything")->findMethod("anything"), nullptr);
 }
+
+// Code that knows a component only by its type's name still reaches what its reference
+// fields point at; anything else, and a removed target, reads as none.
+TEST(Reflection, ReferencedObjectByFieldName) {
+  eng::Runtime rt;
+  auto* e = rt.createObject("a")->addComponent<Everything>();
+  eng::GameObject* target = rt.createObject("alvo");
+  auto* other = rt.createObject("outro")->addComponent<Everything>();
+  e->alvo = target;
+  e->outro = other;
+  EXPECT_EQ(eng::referencedObject(*e, "alvo"), target);
+  EXPECT_EQ(eng::referencedObject(*e, "outro"), &other->gameObject());
+  for (const char* none : {"HpMax", "nome", "objetos", "nope"}) EXPECT_EQ(eng::referencedObject(*e, none), nullptr) << none;
+  eng::destroy(target);
+  rt.step(1.0f / 60);
+  EXPECT_EQ(eng::referencedObject(*e, "alvo"), nullptr);
+}

@@ -95,12 +95,14 @@ TEST(ControlPath, Parsing) {
   }
 }
 
+// Drift reads 0, an axis at its end reads exactly ±1, and nothing between is rescaled.
 TEST(ControlPath, StickDeadZone) {
-  EXPECT_EQ(eng::applyStickDeadZone({0.12f, 0}).x, 0.0f);
+  EXPECT_EQ(eng::applyStickDeadZone({0.12f, 0}), eng::Vec2(0, 0));
+  EXPECT_EQ(eng::applyStickDeadZone({0.08f, -0.09f}), eng::Vec2(0, 0));
   EXPECT_EQ(eng::applyStickDeadZone({0.93f, 0}).x, 1.0f);
   EXPECT_EQ(eng::applyStickDeadZone({0, -1}).y, -1.0f);
-  EXPECT_NEAR(eng::applyStickDeadZone({0.525f, 0}).x, 0.5f, 1e-6f);
-  eng::Vec2 diag = eng::applyStickDeadZone({0.6f, 0.6f});
-  EXPECT_NEAR(diag.magnitude(), (0.6f * 1.41421356f - 0.125f) / 0.8f, 1e-5f);
-  EXPECT_NEAR(diag.x, diag.y, 1e-6f);
+  EXPECT_EQ(eng::applyStickDeadZone({0.51f, 0}).x, 0.51f);
+  EXPECT_EQ(eng::applyStickDeadZone({0.1f, 0.1f}), eng::Vec2(0.1f, 0.1f));  // long enough together
+  EXPECT_EQ(eng::applyStickDeadZone({-0.95f, 0.4f}), eng::Vec2(-1, 0.4f));
+  EXPECT_EQ(eng::applyStickDeadZone({0.6f, 0.6f}), eng::Vec2(0.6f, 0.6f));
 }

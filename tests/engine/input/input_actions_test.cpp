@@ -83,7 +83,7 @@ struct CompositeCase {
 }  // namespace
 
 // Keys and d-pads give exactly ±1 on one axis; diagonals never give ±1 on an axis;
-// sticks pass the dead zone, and full tilt along an axis gives exactly ±1.
+// sticks pass the dead zone as they are, and full tilt along an axis gives exactly ±1.
 TEST(InputActions, CompositeValues) {
   const CompositeCase cases[] = {
       {"right arrow", "2 press <Keyboard>/rightArrow", 1, 0},
@@ -96,8 +96,8 @@ TEST(InputActions, CompositeValues) {
        -0.70710677f, 0.70710677f},
       {"HID hat down", "1 connect HID::QIXIONG Wire PS4 Controller\n2 press <Joystick>/hat/down", 0, -1},
       {"stick inside the dead zone", "1 connect Gamepad\n2 axis <Gamepad>/leftStick 0.1 0", 0, 0},
-      {"stick half way", "1 connect Gamepad\n2 axis <Gamepad>/leftStick 0.5 0", 0.46875f, 0},
-      {"stick at 0.7 is no full step", "1 connect Gamepad\n2 axis <Gamepad>/leftStick 0.7 0", 0.71875f, 0},
+      {"stick half way", "1 connect Gamepad\n2 axis <Gamepad>/leftStick 0.5 0", 0.5f, 0},
+      {"stick at 0.7 is no full step", "1 connect Gamepad\n2 axis <Gamepad>/leftStick 0.7 0", 0.7f, 0},
       {"stick at full tilt", "1 connect Gamepad\n2 axis <Gamepad>/leftStick 1 0", 1, 0},
       {"stick at full tilt left", "1 connect Gamepad\n2 axis <Gamepad>/leftStick -1 0", -1, 0},
       {"stick past the outer dead zone", "1 connect Gamepad\n2 axis <Gamepad>/leftStick 0 -0.95", 0, -1},

@@ -145,4 +145,20 @@ TEST(Messages, QuoteAtMost80CharactersWithControlAndBadBytesEscaped) {
   EXPECT_NE(log.entries()[0].text.find("(95904 more bytes)"), std::string::npos);
 }
 
+// Lines logged once per key: warnings and errors share the keys, the level is kept.
+TEST(Messages, OnceLinesKeepTheirLevelAndShareTheirKeys) {
+  eng::LogCapture log;
+  eng::setStderrEnabled(false);
+  for (int i = 0; i < 3; ++i) {
+    eng::errorOnce("menu[300]", "menu[300] is missing");
+    eng::warnOnce("menu[301]", "menu[301] is missing");
+    eng::warnOnce("menu[300]", "said again as a warning");
+  }
+  eng::setStderrEnabled(true);
+  ASSERT_EQ(log.entries().size(), 2u);
+  EXPECT_EQ(log.entries()[0].level, eng::LogLevel::Error);
+  EXPECT_EQ(log.entries()[1].level, eng::LogLevel::Warning);
+  EXPECT_EQ(log.count("said again"), 0);
+}
+
 }  // namespace

@@ -155,3 +155,18 @@ TEST_F(PrefabTest, BrokenOrMissingTemplatesGiveNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrefabTest, AFolderListsItsTemplatesByNameAndAPathFromOutsideIsRefused) {
+  assets.write("templates/drops/escudo.json", R"({"components": []})");
+  assets.write("templates/drops/leia.txt", "not a template");
+  assets.write("templates/drops/mais/fundo.json", R"({"components": []})");
+  EXPECT_EQ(eng::Prefab::namesIn("drops"), (std::vector<std::string>{"escudo", "espada"}));
+  EXPECT_TRUE(eng::Prefab::namesIn("nada").empty());
+  eng::LogCapture log;
+  for (const char* bad : {"..", "drops/../..", "/drops", ""}) EXPECT_TRUE(eng::Prefab::namesIn(bad).empty()) << bad;
+  EXPECT_EQ(log.count("refused"), 4);
+}
+
+}  // namespace

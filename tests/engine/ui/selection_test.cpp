@@ -224,6 +224,34 @@ TEST_F(Menu, ClickCallsMethodsByNameFromSceneData) {
   EXPECT_TRUE(log.contains("its target is gone"));
 }
 
+// A confirmation's "yes" closes its own panel and brings back what it covered.
+TEST_F(Menu, ASetActiveCallSwitchesItsTargetEvenWhenItIsOff) {
+  auto* panel = rt.createObject("confirm", canvas);
+  Button* yes = add("yes", {0, 0}, panel);
+  auto* hud = rt.createObject("hud", canvas);
+  hud->setActive(false);
+  auto* controller = rt.createObject("_GameController");
+  auto* receiver = controller->addComponent<MenuReceiver>();
+  rt.flushStarts();
+  yes->onClick = {{eng::Ref<GameObject>(controller), true, "OpenMenu", {}},
+                  {eng::Ref<GameObject>(panel), true, "SetActive", false},
+                  {eng::Ref<GameObject>(hud), true, "SetActive", true}};
+  eng::LogCapture log;
+  yes->click();
+  EXPECT_EQ(receiver->calls, (std::vector<std::string>{"OpenMenu"}));
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(hud->activeSelf());
+  EXPECT_EQ(log.count(eng::LogLevel::Error), 0);
+  EXPECT_EQ(log.count(eng::LogLevel::Warning), 0);
+
+  // Without its flag it switches nothing and says why.
+  yes->onClick = {{eng::Ref<GameObject>(hud), true, "SetActive", 1}};
+  panel->setActive(true);
+  yes->click();
+  EXPECT_TRUE(hud->activeSelf());
+  EXPECT_TRUE(log.contains("needs true or false"));
+}
+
 TEST_F(Menu, MalformedCallsInSceneDataAreRejected) {
   Button* b = add("b", {0, 0});
   struct Case {
@@ -235,6 +263,8 @@ TEST_F(Menu, MalformedCallsInSceneDataAreRejected) {
       {R"([{"method": "m", "argument": [1]}])", "number, a string or a boolean"},
       {R"([{"method": "m", "extra": 1}])", "unknown member"},
       {R"(["OpenMenu"])", "expected a call"},
+      {R"([{"method": "SetActive"}])", "needs true or false"},
+      {R"([{"method": "SetActive", "argument": "no"}])", "needs true or false"},
   };
   for (const Case& c : cases) {
     eng::LoadContext ctx;
@@ -260,6 +290,37 @@ TEST_F(Menu, PressAndReleaseOnTheSameButtonClicks) {
   eng::ui::system().pointerUp(onA);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(selectedName(), "a");
+}
+
+// On a touch screen the first finger is the pointer: a tap clicks, a finger that slides
+// off does not, and a second finger down meanwhile is no pointer at all.
+TEST_F(Menu, TheFirstFingerTapsButtons) {
+  Button* a = add("a", {0, 0});
+  Button* b = add("b", {0, -200});
+  int clicksA = 0, clicksB = 0;
+  a->clicked.add([&] { ++clicksA; });
+  b->clicked.add([&] { ++clicksB; });
+  rt.flushStarts();
+  auto& input = eng::InputSystem::get();
+  auto touch = [&](int finger, eng::TouchPhase phase, Button* on) {
+    input.queueTouch(finger, phase, on->screenCenter());
+    rt.step(1.0f / 60.0f);
+  };
+  touch(1, eng::TouchPhase::Down, a);
+  touch(1, eng::TouchPhase::Up, a);
+  EXPECT_EQ(clicksA, 1);
+  EXPECT_EQ(selectedName(), "a");
+  touch(1, eng::TouchPhase::Down, a);
+  touch(1, eng::TouchPhase::Move, b);
+  touch(1, eng::TouchPhase::Up, b);
+  EXPECT_EQ(clicksA + clicksB, 1) << "slid off";
+  touch(1, eng::TouchPhase::Down, a);
+  touch(2, eng::TouchPhase::Down, b);
+  touch(2, eng::TouchPhase::Up, b);
+  touch(1, eng::TouchPhase::Up, a);
+  EXPECT_EQ(clicksB, 0) << "the second finger";
+  EXPECT_EQ(clicksA, 2);
+  EXPECT_FALSE(input.multiTouchEnabled());
 }
 
 }  // namespace

@@ -139,9 +139,9 @@ TEST_F(ParticleFixture, ReArmsAfterItsDelayPlaysItsStateAndWatchesAgain) {
 }
 
 TEST(relampago, StormPatternLightAndAfterglow) {
-  eng::Random::setSeed(7);
   eng::LogCapture log;
-  eng::Runtime runtime;
+  eng::Runtime runtime;  // a new runtime reseeds the random source
+  eng::Random::setSeed(7);
   eng::GameObject* storm = runtime.createObject("storm");
   storm->setActive(false);
   auto* light = storm->addComponent<eng::render::Light>();
@@ -195,9 +195,9 @@ struct StormState {
 };
 
 TEST(relampago, EveryStepShowsItsObjectsAndLightAndTheAfterglowFollowsTheDraw) {
-  eng::Random::setSeed(11);
   eng::LogCapture log;
-  eng::Runtime runtime;
+  eng::Runtime runtime;  // a new runtime reseeds the random source
+  eng::Random::setSeed(11);
   eng::GameObject* storm = runtime.createObject("storm");
   storm->setActive(false);
   auto* light = storm->addComponent<eng::render::Light>();
@@ -255,8 +255,8 @@ TEST(relampago, EveryStepShowsItsObjectsAndLightAndTheAfterglowFollowsTheDraw) {
 }
 
 TEST(bolhasMar, ShowsTheBubblesAtThePlayerForFourToSevenSecondsThenRestarts) {
+  eng::Runtime runtime;  // a new runtime reseeds the random source
   eng::Random::setSeed(3);
-  eng::Runtime runtime;
   eng::GameObject* p = runtime.createObject("player");
   auto* player = p->addComponent<PlayerController>();
   player->setEnabled(false);

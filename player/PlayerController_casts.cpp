@@ -1,0 +1,165 @@
+// The player's skill casts: the boomerang, the archer pet, the gift box and its
+// trampoline, the bomb roll and the bombs it drops.
+//
+// The companions' own components (the projectile mover "Bullet", the trampoline
+// "trampolim") are reached by the names of their types and fields: a cast writes to
+// whichever of them the spawned object carries and quietly passes over the rest.
+#include <cmath>
+#include <string_view>
+
+#include "core/AudioController.h"
+#include "core/_GameController.h"
+#include "player/PlayerController.h"
+#include "world/effects/rotate.h"
+
+namespace {
+constexpr float kManaPerCast = 1;
+constexpr double kCastTail = 0.5;        // every cast ends with this wait
+constexpr double kBoomerangTurn = 0.9;   // flight time before it heads back
+constexpr float kPetHeight = 2.0f;       // above the player
+constexpr float kTrampolineHeight = 0.4f;  // above the gift box
+constexpr float kCastSoundVolume = 0.5f;   // of the effect volume
+constexpr const char* kProjectileType = "Bullet";
+constexpr const char* kTrampolineType = "trampolim";
+
+eng::Component* componentNamed(eng::GameObject* go, std::string_view type) {
+  return go ? go->getComponent(type) : nullptr;
+}
+
+// A number field of a component known by name; false when it has none.
+bool numberField(const eng::Component& c, std::string_view field, float& out) {
+  const eng::FieldInfo* f = c.type().findField(field);
+  if (!f) return false;
+  const eng::Json v = f->write(c);
+  if (!v.is_number()) return false;
+  out = v.get<float>();
+  return true;
+}
+
+void writeField(eng::Component& c, const char* field, const eng::Json& value) {
+  eng::LoadContext ctx;
+  const std::string err = eng::readField(c, field, value, ctx);
+  if (!err.empty()) eng::warnOnce(eng::str("PlayerController:cast:", field), eng::str("PlayerController: ", err));
+}
+
+// The projectile speed and the spin of a boomerang, each changed by f.
+void turnBoomerang(eng::GameObject& b, float (*f)(float)) {
+  if (eng::Component* mover = componentNamed(&b, kProjectileType)) {
+    float v = 0;
+    if (numberField(*mover, "Velocidade", v)) writeField(*mover, "Velocidade", f(v));
+  }
+  if (auto* spin = b.getComponentInChildren<rotate>(true)) spin->Velocidade = f(spin->Velocidade);
+}
+
+float negated(float v) { return -v; }
+float magnitude(float v) { return std::fabs(v); }
+}  // namespace
+
+// ---- paying and spawning ----
+
+// One mana point for a cast that acts; with none left the cast does nothing at all.
+bool PlayerController::payMana(const char* skill) {
+  ::_GameController* g = gc();
+  if (!g) return false;
+  if (g->Mpmin <= 0) {
+    eng::logDebug("PlayerController: no mana for '", skill, "'");
+    return false;
+  }
+  g->Mpmin -= kManaPerCast;
+  g->updateMana();
+  return true;
+}
+
+eng::GameObject* PlayerController::spawn(const eng::Ref<eng::Prefab>& original, const char* what, eng::Vec3 at) {
+  if (!original) {
+    warnMissing(what);
+    return nullptr;
+  }
+  return eng::instantiate(original, at, transform().rotation());
+}
+
+// ---- the casts ----
+
+eng::Routine PlayerController::bumerangue() {
+  if (!Bumerangue) {
+    warnMissing("Bumerangue (the boomerang template)");
+    co_return;
+  }
+  if (!payMana("bumerangue")) co_return;
+  eng::Ref<eng::GameObject> boomerang = spawn(Bumerangue, "Bumerangue", transform().position());
+  if (boomerang && x < 1) {
+    eng::Vec3 s = boomerang->transform().localScale();
+    boomerang->transform().setLocalScale({x, s.y, s.z});
+    turnBoomerang(*boomerang, negated);
+  }
+  co_await eng::wait(kBoomerangTurn);
+  // Gone already (it hit something, or its time ran out): nothing to send back.
+  if (boomerang) {
+    if (eng::Component* mover = componentNamed(boomerang, kProjectileType)) writeField(*mover, "NomeDaTag", "Player");
+    turnBoomerang(*boomerang, magnitude);
+  }
+  co_await eng::wait(kCastTail);
+}
+
+eng::Routine PlayerController::bat() {
+  if (petarcotemp) co_return;  // one pet at a time, and nothing paid for a second
+  if (!petArco) {
+    warnMissing("petArco (the archer pet template)");
+    co_return;
+  }
+  if (!payMana("bat")) co_return;
+  playEffect(audioDash, kCastSoundVolume);
+  petarcotemp = spawn(petArco, "petArco", transform().position() + eng::Vec3{0, kPetHeight, 0});
+  if (petarcotemp) {
+    eng::Vec3 s = petarcotemp->transform().localScale();
+    petarcotemp->transform().setLocalScale({x, s.y, s.z});
+  }
+  co_await eng::wait(kCastTail);
+}
+
+eng::Routine PlayerController::pig() {
+  if (!trampolimPresente) {
+    warnMissing("trampolimPresente (the gift box template)");
+    co_return;
+  }
+  if (!payMana("pig")) co_return;
+  if (trampolimPresenteTemp) eng::destroy(trampolimPresenteTemp);
+  if (trampolimTemp) {
+    if (eng::Component* t = componentNamed(trampolimTemp, kTrampolineType))
+      if (eng::GameObject* rider = eng::referencedObject(*t, "porco")) eng::destroy(rider);
+    eng::destroy(trampolimTemp);
+  }
+  trampolimPresenteTemp = spawn(trampolimPresente, "trampolimPresente", transform().position());
+  co_await eng::wait(kCastTail);
+}
+
+// Started by the gift box as it opens; without a box there is nowhere to put it.
+eng::Routine PlayerController::trampolim2() {
+  if (!trampolimPresenteTemp) {
+    eng::logDebug("PlayerController: no gift box for the trampoline");
+    co_return;
+  }
+  playEffect(audioDash, kCastSoundVolume);
+  const eng::Vec3 at = trampolimPresenteTemp->transform().position() + eng::Vec3{0, kTrampolineHeight, 0};
+  trampolimTemp = spawn(trampolimObj, "trampolimObj (the trampoline template)", at);
+  if (trampolimTemp) trampolimTemp->transform().setLocalScale({transform().localScale().x, 1, 1});
+  co_await eng::wait(kCastTail);
+}
+
+// The bomb skill is a roll that drops bombs, so it asks what a roll asks of the hands.
+eng::Routine PlayerController::bomba() {
+  if (!ground || attacking || grabActive || slotEquipado) co_return;
+  if (!bombaObj) {
+    warnMissing("bombaObj (the bomb template)");
+    co_return;
+  }
+  if (!payMana("bomba")) co_return;
+  bombaAtiva = true;
+  if (eng::Animator* a = anim()) a->setTrigger("esquiva");
+  co_await eng::wait(kCastTail);
+}
+
+// At frames of the roll clip; only a roll the bomb cast started drops anything.
+void PlayerController::inBomba() {
+  if (bombaAtiva && bombaObj) eng::instantiate(bombaObj, transform().position(), transform().rotation());
+}
