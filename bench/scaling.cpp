@@ -3,6 +3,8 @@
 // copies side by side to the left of the first. Reports, per N, the time of one
 // headless frame and of loading the scene with its first frame, and at the end the
 // cost per object of each N against that at 10 rooms (flat when the cost is linear).
+// BM_FrameCopiesOff steps the same scenes with every copy switched off, as rooms the
+// player is not in are kept: their cost per frame is what staying loaded costs.
 //
 //   build/release/bench/bench_scaling                      # every N
 //   build/release/bench/bench_scaling --benchmark_filter=Frame/500
@@ -131,6 +133,25 @@ void BM_Frame(benchmark::State& state) {
   eng::KeyValueStore::closeShared();
 }
 
+// The same scenes with every copy switched off, as the room controller keeps the rooms
+// the player is not in: what rooms cost a frame while they are off.
+void BM_FrameCopiesOff(benchmark::State& state) {
+  const int rooms = static_cast<int>(state.range(0));
+  {
+    eng::Runtime rt;
+    if (!load(rooms)) {
+      state.SkipWithError("the scene did not load");
+      return;
+    }
+    for (int k = 1; k < rooms; ++k)
+      if (eng::GameObject* copy = rt.find(std::string(kFirstRoom) + "_" + std::to_string(k))) copy->setActive(false);
+    rt.stepFrames(kWarmFrames, kFrame);
+    for (auto _ : state) rt.step(kFrame);
+    state.counters["objects"] = static_cast<double>(rt.objectCount());
+  }
+  eng::KeyValueStore::closeShared();
+}
+
 void BM_LoadAndFirstFrame(benchmark::State& state) {
   const int rooms = static_cast<int>(state.range(0));
   double objects = 0;
@@ -184,6 +205,9 @@ int main(int argc, char** argv) {
   eng::setDataDirectory(generated().data());
   for (int rooms : kRoomCounts) {
     benchmark::RegisterBenchmark("BM_Frame", BM_Frame)->Arg(rooms)->Unit(benchmark::kMicrosecond);
+  }
+  for (int rooms : kRoomCounts) {
+    benchmark::RegisterBenchmark("BM_FrameCopiesOff", BM_FrameCopiesOff)->Arg(rooms)->Unit(benchmark::kMicrosecond);
   }
   for (int rooms : kRoomCounts) {
     benchmark::RegisterBenchmark("BM_LoadAndFirstFrame", BM_LoadAndFirstFrame)
