@@ -188,9 +188,11 @@ struct RawRoom {
     }
   };
 
-  RawRoom() {
-    // Layers as the host room uses them: platforms 1, enemies 8, sensors 14; all meet all.
-    for (unsigned& row : filter.collides) row = ~0u;
+  // The layers meet as the game's collision matrix says (the host reads the same file).
+  explicit RawRoom(const eng::PhysicsSettings& layers) {
+    for (int a = 0; a < 32; ++a)
+      for (int b = 0; b < 32; ++b)
+        if (layers.layersCollide(a, b)) filter.collides[a] |= 1u << b;
     world.SetContactFilter(&filter);
     world.SetContactListener(&contacts);
     auto ownerFor = [&](int layer, bool trigger) {
@@ -279,8 +281,18 @@ void BM_RoomHost(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomHost)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
+// The collision matrix of the game's settings, as the host loads it.
+// (Read once, while no other runtime is alive.)
+const eng::PhysicsSettings& gameLayers() {
+  static const eng::PhysicsSettings settings = [] {
+    eng::Runtime rt;
+    return rt.system<eng::PhysicsWorld>().settings();
+  }();
+  return settings;
+}
+
 void BM_RoomRaw(benchmark::State& state) {
-  RawRoom room;
+  RawRoom room(gameLayers());
   for (auto _ : state) benchmark::DoNotOptimize(room.step());
   long long heard = 0;
   for (const auto& o : room.owners) heard += o->heard;
@@ -309,8 +321,9 @@ ENG_REFLECT_NAMED(Listener, "BenchPhysicsListener") { (void)r; }
 // shared machine; the median of the blocks' ratios.
 double interleavedRatio() {
   using Clock = std::chrono::steady_clock;
+  const eng::PhysicsSettings layers = gameLayers();
   HostRoom host;
-  RawRoom raw;
+  RawRoom raw(layers);
   std::vector<double> ratios;
   float sink = 0;
   for (int block = 0; block < 41; ++block) {
