@@ -2,9 +2,13 @@
 
 #include <cstdio>
 
+#include "app/scene_start.h"
 #include "app/showcase.h"
 #include "app/view.h"
+#include "core/AudioController.h"
+#include "core/ButtonMapping.h"
 #include "core/_GameController.h"
+#include "core/lang.h"
 #include "core/saveLoad.h"
 #include "enemies/InteligenciaArtificial.h"
 #include "enemies/patrulha.h"
@@ -17,6 +21,7 @@
 #include "engine/store/store.h"
 #include "player/PlayerController.h"
 #include "player/item.h"
+#include "story/cutscene.h"
 
 namespace app {
 namespace {
@@ -53,6 +58,19 @@ void printStoredSlots() {
   std::printf(" slots=%s", slots.empty() ? "none" : slots.c_str());
 }
 
+// The scene the dialogue box belongs to and its line: " cutscene=guarda line=21
+// box=shown", or " cutscene=none".
+void printSpeakingScene(const _GameController& gc) {
+  const auto* scene = dynamic_cast<const cutscene*>(gc.cutscene.get());
+  if (!scene) {
+    std::printf(" cutscene=none");
+    return;
+  }
+  const bool shown = gc.hudchat && gc.hudchat->activeInHierarchy();
+  std::printf(" cutscene=%s line=%d box=%s", scene->gameObject().name.c_str(), scene->linhaDoTexto,
+              shown ? "shown" : "hidden");
+}
+
 // The equipped weapon and shield (item ids and entries) and the inventory, entry by
 // entry with its amount: " weapon=1:espada shield=0:- inventory=2 items=espada:1,escudo:3".
 void printEquipment(const _GameController& gc) {
@@ -67,6 +85,21 @@ void printEquipment(const _GameController& gc) {
   }
 }
 
+
+// The language, the two volumes and the first binding of each rebindable action:
+// " lang=EN music=1 fx=0.9 keys=pular:<Keyboard>/space,atacar:<Keyboard>/h,...".
+void printSettings() {
+  std::printf(" lang=%s music=%g fx=%g keys=", lang::xml.c_str(), static_cast<double>(AudioController::volumeMaximoMusica),
+              static_cast<double>(AudioController::volumeMaximoFX));
+  const auto asset = eng::InputActionAsset::load("InputController");
+  bool first = true;
+  for (const char* name : ButtonMapping::kActionNames) {
+    const eng::InputAction* a = asset ? asset->findAction(name) : nullptr;
+    const std::string path = a && !a->bindings().empty() ? a->bindings()[0].effectivePath() : std::string("-");
+    std::printf("%s%s:%s", first ? "" : ",", name, path.c_str());
+    first = false;
+  }
+}
 
 const char* enemyStateName(EnemyState s) {
   switch (s) {
@@ -114,9 +147,11 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::fprintf(stderr, "game: scene '%s' could not be loaded\n", scene.c_str());
     return 1;
   }
+  applySceneOptions(options);
   for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) {
     runtime.step(1.0f / 60.0f);
     app::syncHeadlessResolution(runtime);
+    applySceneOptions(options);
   }
   if (!app::writeScreenshot(runtime, options)) return 1;
   std::printf("scene=%s frames=%lld time=%.3f timescale=%g objects=%lld slot=%s", scenes.activeSceneName().c_str(),
@@ -130,6 +165,8 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" xp=%s/%s", _GameController::numberText(gc->XpMin).c_str(),
                 _GameController::numberText(gc->XpMax).c_str());
     printEquipment(*gc);
+    std::printf(" shieldpoints=%d/%d", gc->shieldPontoMin, gc->shieldPontoMax);
+    printSpeakingScene(*gc);
   }
   if (const PlayerController* p = PlayerController::instance.get()) {
     const eng::Vec3 at = p->transform().position();
@@ -139,6 +176,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
   }
   printEnemies(runtime);
   printStoredSlots();
+  printSettings();
   printInputSummary(options, script);
   eng::KeyValueStore::closeShared();
   return 0;

@@ -17,6 +17,9 @@ struct Options {
   std::string screenshot;
   bool handheld = false;
   bool fullscreen = false;
+  // A new game of the play scene plays its opening scene, which the scene's developer
+  // flag (the game controller's debugCutscene) skips.
+  bool intro = false;
   bool help = false;
 };
 

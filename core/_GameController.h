@@ -336,6 +336,9 @@ class _GameController : public eng::Behaviour {
   eng::Routine saveicon();
   eng::Routine shieldfx();
   eng::Routine escodenomedafae();
+  // The death and respawn sequence, and the ending (core/_GameController_death.cpp).
+  eng::Routine playerdeath();
+  eng::Routine final();
 
   // ---- pause menu, inventory and item panels (_GameController_pause.cpp) ----
   // A toggle: opens only in free play at normal speed; closing restores time and sound.
@@ -389,6 +392,14 @@ class _GameController : public eng::Behaviour {
   static void setText(const eng::Ref<eng::ui::Text>& label, const std::string& text);
   void writeMenuLabel(int index, const std::string& text);
   void takeWrittenPlayTime();
+  // Pieces of the death sequence.
+  void fallDead(::PlayerController& p);
+  void wakeAtSavePosition(::PlayerController& p);
+  bool placeAtSavePosition(::PlayerController& p);
+  void bossRetry();
+  void wakeBedRoom(const std::vector<eng::Ref<eng::GameObject>>& roomsOn);
+  void playFade(const char* state);
+  void playBed(const char* state);
   // Pause menu helpers (_GameController_pause.cpp).
   void menuBack(bool menuAction);  // "menu" released or "cancel" inside the menu
   void enterTab();                 // confirm released on the tab row

@@ -31,6 +31,8 @@ TEST(CommandLine, ParsesAndRejects) {
   EXPECT_TRUE(good.headless);
   EXPECT_EQ(good.frames, 600);
   EXPECT_EQ(good.seed.value_or(0), 7u);
+  EXPECT_FALSE(good.intro);
+  EXPECT_TRUE(app::parseOptions({"--headless", "--intro"}).options.intro);
 }
 
 TEST(CommandLine, GameExitsTwoOnABadFlagAndRunsHeadless) {

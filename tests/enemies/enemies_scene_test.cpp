@@ -2,6 +2,8 @@
 // only operations their receivers have, and a fight along the example input file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,10 @@ struct PlayScene {
   eng::Runtime rt;
   eng::LogCapture log;
   _GameController* gc = nullptr;
-  PlayScene() {
+  // A seed is set before the scene loads: the walkers draw their first rest and turn
+  // times as they start.
+  explicit PlayScene(std::optional<std::uint64_t> seed = std::nullopt) {
+    if (seed) eng::Random::setSeed(*seed);
     EXPECT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
     rt.stepFrames(2, kFrame);
     gc = _GameController::instance.get();
@@ -104,8 +109,7 @@ TEST(EnemiesScene, TheClipsCallOnlyOperationsTheReceiversHave) {
 
 // The example fight, struck with the hit colliders the player's blow clips switch on.
 TEST(EnemiesScene, TheExampleFightBeatsTheFirstEnemyAndCollectsItsLoot) {
-  PlayScene s;
-  eng::Random::setSeed(7);
+  PlayScene s(7);
   PlayerController* pc = PlayerController::instance.get();
   ASSERT_NE(pc, nullptr);
 
