@@ -29,6 +29,13 @@ namespace {
 constexpr const char* kFirstScene = "Titulo";
 constexpr const char* kShowcase = "showcase";  // the placeholder art, built in code
 
+// The depth plane at a z: "back" at -1.1, "front" at -13.1, "between" during a walk.
+const char* planeName(float z) {
+  if (z == -1.1f) return "back";
+  if (z == -13.1f) return "front";
+  return "between";
+}
+
 void applyLaunchSettings(const Options& options) {
   eng::Random::setLaunchSeed(options.seed);
   eng::PlatformSettings platform;
@@ -119,17 +126,18 @@ std::string place(eng::Vec3 at) {
   return buf;
 }
 
-// The walking enemies and the patrols' movers still there: " walkers=orc@22.00,1.10:SUAVE,..."
-// and " patrols=morcego@30.00,2.40" (each list left out when empty).
+// The walking enemies and the patrols' movers still there, also those of rooms switched
+// off: " walkers=orc@22.00,1.10:SUAVE,..." and " patrols=morcego@30.00,2.40" (each list
+// left out when empty).
 void printEnemies(const eng::Runtime& runtime) {
   std::string walkers;
-  for (const InteligenciaArtificial* w : runtime.findObjectsOfType<InteligenciaArtificial>()) {
+  for (const InteligenciaArtificial* w : runtime.findObjectsOfType<InteligenciaArtificial>(true)) {
     walkers += eng::str(walkers.empty() ? "" : ",", w->gameObject().name, "@", place(w->transform().position()), ":",
                         enemyStateName(w->Estado));
   }
   if (!walkers.empty()) std::printf(" walkers=%s", walkers.c_str());
   std::string patrols;
-  for (const patrulha* p : runtime.findObjectsOfType<patrulha>()) {
+  for (const patrulha* p : runtime.findObjectsOfType<patrulha>(true)) {
     const eng::GameObject& root = p->ObjRoot ? *p->ObjRoot : p->gameObject();
     patrols += eng::str(patrols.empty() ? "" : ",", root.name, "@", place(root.transform().position()));
   }
@@ -168,6 +176,9 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" shieldpoints=%d/%d", gc->shieldPontoMin, gc->shieldPontoMax);
     printSpeakingScene(*gc);
   }
+  if (const _GameController* gc = _GameController::instance.get())
+    std::printf(" rooms=%zu persist=%zu", gc->salasEncontradas.size(), gc->persist.size());
+  if (const PlayerController* p = PlayerController::instance.get()) std::printf(" plane=%s", planeName(p->transform().position().z));
   if (const PlayerController* p = PlayerController::instance.get()) {
     const eng::Vec3 at = p->transform().position();
     std::printf(" player=%.2f,%.2f,%.2f facing=%s ground=%d anim=%s", static_cast<double>(at.x),

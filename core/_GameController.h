@@ -381,6 +381,11 @@ class _GameController : public eng::Behaviour {
   // The whole second of the day that playTimeText shows.
   static double playTimeSecond(double seconds);
 
+  // The player wakes in a room. When no room trigger took it in at the bed (every room
+  // is still off), the room holding the bed is switched on or, when the bed lies in none
+  // of them, the rooms that were on before (`roomsOn`), so that it never wakes in the void.
+  void wakeBedRoom(const std::vector<eng::Ref<eng::GameObject>>& roomsOn);
+
  private:
   ::PlayerController* player() const;
   void wireInput();
@@ -397,7 +402,6 @@ class _GameController : public eng::Behaviour {
   void wakeAtSavePosition(::PlayerController& p);
   bool placeAtSavePosition(::PlayerController& p);
   void bossRetry();
-  void wakeBedRoom(const std::vector<eng::Ref<eng::GameObject>>& roomsOn);
   void playFade(const char* state);
   void playBed(const char* state);
   // Pause menu helpers (_GameController_pause.cpp).

@@ -1,14 +1,15 @@
 // The player's skill casts: the boomerang, the archer pet, the gift box and its
 // trampoline, the bomb roll and the bombs it drops.
 //
-// The companions' own components (the projectile mover "Bullet", the trampoline
-// "trampolim") are reached by the names of their types and fields: a cast writes to
-// whichever of them the spawned object carries and quietly passes over the rest.
+// The boomerang flies on its projectile mover (Bullet); the trampoline "trampolim" is
+// reached by the names of its type and fields: a cast writes to it when the spawned
+// object carries one and quietly passes over it otherwise.
 #include <cmath>
 #include <string_view>
 
 #include "core/AudioController.h"
 #include "core/_GameController.h"
+#include "enemies/Bullet.h"
 #include "player/PlayerController.h"
 #include "world/effects/rotate.h"
 
@@ -19,35 +20,16 @@ constexpr double kBoomerangTurn = 0.9;   // flight time before it heads back
 constexpr float kPetHeight = 2.0f;       // above the player
 constexpr float kTrampolineHeight = 0.4f;  // above the gift box
 constexpr float kCastSoundVolume = 0.5f;   // of the effect volume
-constexpr const char* kProjectileType = "Bullet";
+constexpr const char* kHomeTag = "Player";  // what the boomerang flies back to
 constexpr const char* kTrampolineType = "trampolim";
 
 eng::Component* componentNamed(eng::GameObject* go, std::string_view type) {
   return go ? go->getComponent(type) : nullptr;
 }
 
-// A number field of a component known by name; false when it has none.
-bool numberField(const eng::Component& c, std::string_view field, float& out) {
-  const eng::FieldInfo* f = c.type().findField(field);
-  if (!f) return false;
-  const eng::Json v = f->write(c);
-  if (!v.is_number()) return false;
-  out = v.get<float>();
-  return true;
-}
-
-void writeField(eng::Component& c, const char* field, const eng::Json& value) {
-  eng::LoadContext ctx;
-  const std::string err = eng::readField(c, field, value, ctx);
-  if (!err.empty()) eng::warnOnce(eng::str("PlayerController:cast:", field), eng::str("PlayerController: ", err));
-}
-
 // The projectile speed and the spin of a boomerang, each changed by f.
 void turnBoomerang(eng::GameObject& b, float (*f)(float)) {
-  if (eng::Component* mover = componentNamed(&b, kProjectileType)) {
-    float v = 0;
-    if (numberField(*mover, "Velocidade", v)) writeField(*mover, "Velocidade", f(v));
-  }
+  if (auto* mover = b.getComponent<Bullet>()) mover->Velocidade = f(mover->Velocidade);
   if (auto* spin = b.getComponentInChildren<rotate>(true)) spin->Velocidade = f(spin->Velocidade);
 }
 
@@ -95,7 +77,7 @@ eng::Routine PlayerController::bumerangue() {
   co_await eng::wait(kBoomerangTurn);
   // Gone already (it hit something, or its time ran out): nothing to send back.
   if (boomerang) {
-    if (eng::Component* mover = componentNamed(boomerang, kProjectileType)) writeField(*mover, "NomeDaTag", "Player");
+    if (auto* mover = boomerang->getComponent<Bullet>()) mover->NomeDaTag = kHomeTag;
     turnBoomerang(*boomerang, magnitude);
   }
   co_await eng::wait(kCastTail);

@@ -14,9 +14,9 @@ namespace {
 
 // Names of the layers when the settings file gives none.
 const char* const kDefaultLayerNames[kLayerCount] = {
-    "Default", "Ground",  "NoRays",       "Platform",   "Water",        "Interface",  "Player",
-    "PlayerGrabbed", "Enemy", "PlayerAttack", "Wall",    "EnemyAttack",  "Debris",     "KnockedPuppet",
-    "Pickup",  "PlayerFrozen", "Interactable", "Projectile", "Zone",    "Camera",     "LampBreaker",
+    "Default", "Ground",  "NoRays",       "Platform",   "Water",        "Interface",  "PlayerParts",
+    "PlayerFrozen", "Enemy", "PlayerAttack", "Wall",    "EnemyAttack",  "Debris",     "KnockedPuppet",
+    "Pickup",  "Player", "Interactable", "Projectile", "Zone",    "Camera",     "LampBreaker",
     "Effect",  "FallGround", "Layer23",     "Layer24",    "Layer25",      "Layer26",    "Layer27",
     "Layer28", "Layer29", "Layer30",      "Layer31"};
 

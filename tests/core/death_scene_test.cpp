@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "player/PlayerController.h"
+#include "tests/world/rooms/play_rooms.h"
 #include "world/camera/CameraShake.h"
 
 namespace {
@@ -27,8 +28,10 @@ struct PlayScene {
     gc = _GameController::instance.get();
     pc = PlayerController::instance.get();
   }
+  // The spike room's hazards; the room is off while the player is in the first room.
   DanoSimples* hazard(const char* name) const {
-    eng::GameObject* go = rt.find(name);
+    eng::GameObject* room = rooms_test::sceneRoot(rt, "sala_espinhos");
+    eng::GameObject* go = room ? room->findPath(name) : nullptr;
     return go ? go->getComponent<DanoSimples>() : nullptr;
   }
 };
@@ -63,9 +66,11 @@ TEST(DeathScene, TheRoomsHazardsBedFadeAndEndPanelsAreWired) {
   EXPECT_FLOAT_EQ(s.gc->savePosition[2], bed.z);
   ASSERT_TRUE(s.gc->Fade);
   EXPECT_TRUE(s.gc->Fade->hasState("fadeIN") && s.gc->Fade->hasState("fadeOut"));
-  ASSERT_EQ(s.gc->salas.size(), 2u);
-  EXPECT_EQ(s.gc->salas[0].get(), s.rt.find("sala_inicio"));
-  EXPECT_EQ(s.gc->salas[1].get(), s.rt.find("sala_espinhos"));
+  for (const char* room : {"sala_inicio", "sala_espinhos"}) {
+    eng::GameObject* go = rooms_test::sceneRoot(s.rt, room);
+    EXPECT_TRUE(std::any_of(s.gc->salas.begin(), s.gc->salas.end(), [&](const auto& r) { return r.get() == go; }))
+        << room << " is switched off with the others";
+  }
   ASSERT_FALSE(s.gc->AudioController->Musica.empty());
   ASSERT_TRUE(s.gc->zeramento && s.gc->panelFinal_cutscene);
   EXPECT_FALSE(s.gc->zeramento->activeSelf());
@@ -77,7 +82,7 @@ TEST(DeathScene, TheSpikesKillThePlayerWhoWakesAtTheBedInFreePlay) {
   PlayScene s;
   ASSERT_TRUE(s.gc && s.pc);
   s.gc->gold = 40;
-  eng::GameObject* spikes = s.rt.find("espinhos");
+  eng::GameObject* spikes = rooms_test::sceneRoot(s.rt, "sala_espinhos")->findPath("espinhos");
   ASSERT_NE(spikes, nullptr);
   const eng::Vec3 pit = spikes->transform().position();
   s.pc->transform().setPosition({pit.x, pit.y + 0.8f, pit.z});
@@ -91,7 +96,11 @@ TEST(DeathScene, TheSpikesKillThePlayerWhoWakesAtTheBedInFreePlay) {
   EXPECT_EQ(eng::Time::timeScale, 1.0f);
   EXPECT_NEAR(s.pc->transform().position().x, s.gc->savePosition[0], 0.05f);
   EXPECT_TRUE(s.pc->ground) << "the room is there to stand on";
-  for (const auto& room : s.gc->salas) EXPECT_TRUE(room->activeSelf()) << room->name;
+  // The bed's room took the player in again through its entry: it alone is on.
+  for (const auto& room : s.gc->salas) {
+    const bool bedRoom = room->name == "sala_inicio";
+    EXPECT_EQ(room->activeSelf(), bedRoom) << room->name;
+  }
   EXPECT_EQ(s.gc->camaanimation->currentStateName(), "cama_idle");
   EXPECT_EQ(s.gc->gold, 38);
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "platform/AchievementController.h"
 #include "player/PlayerController.h"
+#include "tests/world/rooms/play_rooms.h"
 #include "world/camera/CameraShake.h"
 
 namespace {
@@ -90,14 +91,14 @@ TEST(PlayScene, LevelUpEffectAndHelmetCollider) {
 }
 
 // The walls at the two ends of the walk (the first room's right wall, the spike room's
-// far wall) reach down over the ends of their floors and are drawn over them, so no dark
+// far wall; that room is off while the player is in the first) reach down over the ends of their floors and are drawn over them, so no dark
 // strip shows under them. Between the two rooms the floors meet under the doorway in the
 // first room's left wall, which the player passes standing.
 TEST(PlayScene, TheWallsCoverTheEndsOfTheFloor) {
   eng::Runtime runtime;
   ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
   auto rect = [&](const char* room, const char* path, int& order) {
-    eng::GameObject* go = runtime.find(room)->findPath(path);
+    eng::GameObject* go = rooms_test::sceneRoot(runtime, room)->findPath(path);
     auto* r = go->getComponent<eng::render::SpriteRenderer>();
     order = r->sortingOrder;
     const eng::Vec2 size = r->spriteSize();

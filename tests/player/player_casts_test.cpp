@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "enemies/Bullet.h"
 #include "engine/scene/prefab.h"
 #include "tests/player/player_rig.h"
 #include "world/effects/rotate.h"
@@ -13,13 +14,8 @@
 namespace player_test {
 namespace {
 
-// Named as the projectile mover and the trampoline the casts look for, and kept out of
-// the type registry so they never clash with the real components.
-class MoverStandIn : public eng::Behaviour {
-  ENG_TYPE(MoverStandIn)
-  float Velocidade = 4;
-  std::string NomeDaTag = "inimigo";
-};
+// Named as the trampoline the casts look for, and kept out of the type registry so it
+// never clashes with the real component.
 class TrampolineStandIn : public eng::Behaviour {
   ENG_TYPE(TrampolineStandIn)
   eng::Ref<eng::GameObject> porco;
@@ -27,14 +23,6 @@ class TrampolineStandIn : public eng::Behaviour {
 
 }  // namespace
 
-const eng::TypeInfo& MoverStandIn::staticType() {
-  static const eng::TypeInfo& t = eng::Reflector<MoverStandIn>::build("Bullet");
-  return t;
-}
-void MoverStandIn::reflect(eng::Reflector<MoverStandIn>& r) {
-  r.field("Velocidade", &MoverStandIn::Velocidade);
-  r.field("NomeDaTag", &MoverStandIn::NomeDaTag);
-}
 const eng::TypeInfo& TrampolineStandIn::staticType() {
   static const eng::TypeInfo& t = eng::Reflector<TrampolineStandIn>::build("trampolim");
   return t;
@@ -174,24 +162,31 @@ TEST_F(CastTest, ATrampolineWithoutAGiftBoxIsNotBuilt) {
 // ---- the boomerang ----
 
 TEST_F(CastTest, FacingLeftTheBoomerangFliesAndSpinsTheOtherWayThenComesBack) {
-  pc->Bumerangue->root()->addComponent<MoverStandIn>();
   settle();
   pc->flip();
+  const float x0 = pc->transform().position().x;
   pc->startRoutine("bumerangue");
   eng::GameObject* b = rt.find("bumerangue(Clone)");
   ASSERT_TRUE(b);
-  auto* mover = b->getComponent<MoverStandIn>();
-  auto* spin = b->getComponent<rotate>();
+  auto* mover = b->getComponent<Bullet>();
+  auto* spin = b->getComponentInChildren<rotate>();
   ASSERT_TRUE(mover && spin);
   EXPECT_FLOAT_EQ(b->transform().localScale().x, -1);
-  EXPECT_FLOAT_EQ(mover->Velocidade, -4);
+  EXPECT_FLOAT_EQ(mover->Velocidade, -6);
   EXPECT_FLOAT_EQ(spin->Velocidade, -12);
   frames(52);  // 0.87 s
-  EXPECT_EQ(mover->NomeDaTag, "inimigo");
+  EXPECT_LT(b->transform().position().x, x0 - 4) << "it flies left";
+  EXPECT_EQ(mover->NomeDaTag, "");
   frames(4);
   EXPECT_EQ(mover->NomeDaTag, "Player");
-  EXPECT_FLOAT_EQ(mover->Velocidade, 4);
+  EXPECT_FLOAT_EQ(mover->Velocidade, 6);
   EXPECT_FLOAT_EQ(spin->Velocidade, 12);
+  const float turned = b->transform().position().x;
+  frames(10);
+  EXPECT_GT(b->transform().position().x, turned) << "and back to the player";
+  eng::Ref<eng::GameObject> back{b};
+  frames(50);
+  EXPECT_FALSE(back) << "caught: it ends on touching the player";
 }
 
 TEST_F(CastTest, FacingRightTheBoomerangKeepsItsWay) {
@@ -199,12 +194,12 @@ TEST_F(CastTest, FacingRightTheBoomerangKeepsItsWay) {
   pc->startRoutine("bumerangue");
   eng::GameObject* b = rt.find("bumerangue(Clone)");
   ASSERT_TRUE(b);
-  EXPECT_FLOAT_EQ(b->transform().localScale().x, 0.5f);
-  EXPECT_FLOAT_EQ(b->getComponent<rotate>()->Velocidade, 12);
+  EXPECT_FLOAT_EQ(b->transform().localScale().x, 1);
+  EXPECT_FLOAT_EQ(b->getComponent<Bullet>()->Velocidade, 6);
+  EXPECT_FLOAT_EQ(b->getComponentInChildren<rotate>()->Velocidade, 12);
 }
 
 TEST_F(CastTest, ABoomerangGoneBeforeItTurnsEndsTheCastQuietly) {
-  pc->Bumerangue->root()->addComponent<MoverStandIn>();
   settle();
   pc->startRoutine("bumerangue");
   frames(20);
