@@ -140,7 +140,10 @@ struct SdlBackend::Impl {
 
   bool init() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    world = SDL_CreateTexture(renderer, worldFormat(), SDL_TEXTUREACCESS_TARGET, kViewWidth, kViewHeight);
+    // Four bytes a pixel in this order whatever the output's format: the software
+    // renderer blends into another order with other rounding (a pixel a level apart, an
+    // alpha of 254 where it should be opaque).
+    world = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, kViewWidth, kViewHeight);
     if (!world) {
       logError("cannot make the world picture: ", SDL_GetError());
       return false;
@@ -150,20 +153,6 @@ struct SdlBackend::Impl {
     SDL_SetTextureBlendMode(world, SDL_BLENDMODE_NONE);
     makeGlow();
     return true;
-  }
-
-  // The world picture takes the output's pixel format where the renderer has it, so
-  // that its copy to the output is a plain scaled copy (a conversion per pixel costs the
-  // software renderer several times as much).
-  Uint32 worldFormat() const {
-    Uint32 target = SDL_PIXELFORMAT_UNKNOWN;
-    if (surface) target = surface->format->format;
-    else if (window) target = SDL_GetWindowPixelFormat(window);
-    SDL_RendererInfo info;
-    if (target != SDL_PIXELFORMAT_UNKNOWN && SDL_GetRendererInfo(renderer, &info) == 0)
-      for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-        if (info.texture_formats[i] == target) return target;
-    return SDL_PIXELFORMAT_RGBA8888;
   }
 
   SDL_Texture* fromPixels(const std::vector<Rgba>& px, int w, int h) {
