@@ -114,6 +114,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::fprintf(stderr, "game: scene '%s' could not be loaded\n", scene.c_str());
     return 1;
   }
+  placePlayer(options);
   for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) {
     runtime.step(1.0f / 60.0f);
     app::syncHeadlessResolution(runtime);
@@ -130,12 +131,15 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" xp=%s/%s", _GameController::numberText(gc->XpMin).c_str(),
                 _GameController::numberText(gc->XpMax).c_str());
     printEquipment(*gc);
+    std::printf(" shieldpoints=%d/%d velhos=%d persist=%zu", gc->shieldPontoMin, gc->shieldPontoMax,
+                gc->QuantidadeVelhos, gc->persist.size());
   }
   if (const PlayerController* p = PlayerController::instance.get()) {
     const eng::Vec3 at = p->transform().position();
     std::printf(" player=%.2f,%.2f,%.2f facing=%s ground=%d anim=%s", static_cast<double>(at.x),
                 static_cast<double>(at.y), static_cast<double>(at.z), p->facingRight() ? "right" : "left",
                 p->ground ? 1 : 0, p->playeranimation ? p->playeranimation->currentStateName().c_str() : "-");
+    std::printf(" carrying=%s", p->slotEquipado ? p->slotEquipado->name.c_str() : "-");
   }
   printEnemies(runtime);
   printStoredSlots();

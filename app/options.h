@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -18,6 +19,8 @@ struct Options {
   bool handheld = false;
   bool fullscreen = false;
   bool help = false;
+  // Where the player stands once the scene is loaded (x, y; the plane is kept).
+  std::optional<std::pair<float, float>> playerAt;
 };
 
 struct ParseResult {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/showcase.h"
+#include "app/view.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_input.h"
@@ -128,6 +129,7 @@ int runWindow(const Options& options) {
       rc = 1;
       running = false;
     }
+    if (running) placePlayer(options);
     while (running) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
