@@ -2,9 +2,13 @@
 
 #include <cstdio>
 
+#include "app/scene_start.h"
 #include "app/showcase.h"
 #include "app/view.h"
+#include "core/AudioController.h"
+#include "core/ButtonMapping.h"
 #include "core/_GameController.h"
+#include "core/lang.h"
 #include "core/saveLoad.h"
 #include "enemies/InteligenciaArtificial.h"
 #include "enemies/patrulha.h"
@@ -17,12 +21,20 @@
 #include "engine/store/store.h"
 #include "player/PlayerController.h"
 #include "player/item.h"
+#include "story/cutscene.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kFirstScene = "Titulo";
 constexpr const char* kShowcase = "showcase";  // the placeholder art, built in code
+
+// The depth plane at a z: "back" at -1.1, "front" at -13.1, "between" during a walk.
+const char* planeName(float z) {
+  if (z == -1.1f) return "back";
+  if (z == -13.1f) return "front";
+  return "between";
+}
 
 void applyLaunchSettings(const Options& options) {
   eng::Random::setLaunchSeed(options.seed);
@@ -53,6 +65,19 @@ void printStoredSlots() {
   std::printf(" slots=%s", slots.empty() ? "none" : slots.c_str());
 }
 
+// The scene the dialogue box belongs to and its line: " cutscene=guarda line=21
+// box=shown", or " cutscene=none".
+void printSpeakingScene(const _GameController& gc) {
+  const auto* scene = dynamic_cast<const cutscene*>(gc.cutscene.get());
+  if (!scene) {
+    std::printf(" cutscene=none");
+    return;
+  }
+  const bool shown = gc.hudchat && gc.hudchat->activeInHierarchy();
+  std::printf(" cutscene=%s line=%d box=%s", scene->gameObject().name.c_str(), scene->linhaDoTexto,
+              shown ? "shown" : "hidden");
+}
+
 // The equipped weapon and shield (item ids and entries) and the inventory, entry by
 // entry with its amount: " weapon=1:espada shield=0:- inventory=2 items=espada:1,escudo:3".
 void printEquipment(const _GameController& gc) {
@@ -67,6 +92,21 @@ void printEquipment(const _GameController& gc) {
   }
 }
 
+
+// The language, the two volumes and the first binding of each rebindable action:
+// " lang=EN music=1 fx=0.9 keys=pular:<Keyboard>/space,atacar:<Keyboard>/h,...".
+void printSettings() {
+  std::printf(" lang=%s music=%g fx=%g keys=", lang::xml.c_str(), static_cast<double>(AudioController::volumeMaximoMusica),
+              static_cast<double>(AudioController::volumeMaximoFX));
+  const auto asset = eng::InputActionAsset::load("InputController");
+  bool first = true;
+  for (const char* name : ButtonMapping::kActionNames) {
+    const eng::InputAction* a = asset ? asset->findAction(name) : nullptr;
+    const std::string path = a && !a->bindings().empty() ? a->bindings()[0].effectivePath() : std::string("-");
+    std::printf("%s%s:%s", first ? "" : ",", name, path.c_str());
+    first = false;
+  }
+}
 
 const char* enemyStateName(EnemyState s) {
   switch (s) {
@@ -86,17 +126,18 @@ std::string place(eng::Vec3 at) {
   return buf;
 }
 
-// The walking enemies and the patrols' movers still there: " walkers=orc@22.00,1.10:SUAVE,..."
-// and " patrols=morcego@30.00,2.40" (each list left out when empty).
+// The walking enemies and the patrols' movers still there, also those of rooms switched
+// off: " walkers=orc@22.00,1.10:SUAVE,..." and " patrols=morcego@30.00,2.40" (each list
+// left out when empty).
 void printEnemies(const eng::Runtime& runtime) {
   std::string walkers;
-  for (const InteligenciaArtificial* w : runtime.findObjectsOfType<InteligenciaArtificial>()) {
+  for (const InteligenciaArtificial* w : runtime.findObjectsOfType<InteligenciaArtificial>(true)) {
     walkers += eng::str(walkers.empty() ? "" : ",", w->gameObject().name, "@", place(w->transform().position()), ":",
                         enemyStateName(w->Estado));
   }
   if (!walkers.empty()) std::printf(" walkers=%s", walkers.c_str());
   std::string patrols;
-  for (const patrulha* p : runtime.findObjectsOfType<patrulha>()) {
+  for (const patrulha* p : runtime.findObjectsOfType<patrulha>(true)) {
     const eng::GameObject& root = p->ObjRoot ? *p->ObjRoot : p->gameObject();
     patrols += eng::str(patrols.empty() ? "" : ",", root.name, "@", place(root.transform().position()));
   }
@@ -114,10 +155,12 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::fprintf(stderr, "game: scene '%s' could not be loaded\n", scene.c_str());
     return 1;
   }
+  applySceneOptions(options);
   placePlayer(options);
   for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) {
     runtime.step(1.0f / 60.0f);
     app::syncHeadlessResolution(runtime);
+    applySceneOptions(options);
   }
   if (!app::writeScreenshot(runtime, options)) return 1;
   std::printf("scene=%s frames=%lld time=%.3f timescale=%g objects=%lld slot=%s", scenes.activeSceneName().c_str(),
@@ -131,9 +174,12 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" xp=%s/%s", _GameController::numberText(gc->XpMin).c_str(),
                 _GameController::numberText(gc->XpMax).c_str());
     printEquipment(*gc);
-    std::printf(" shieldpoints=%d/%d velhos=%d persist=%zu", gc->shieldPontoMin, gc->shieldPontoMax,
-                gc->QuantidadeVelhos, gc->persist.size());
+    std::printf(" shieldpoints=%d/%d velhos=%d", gc->shieldPontoMin, gc->shieldPontoMax, gc->QuantidadeVelhos);
+    printSpeakingScene(*gc);
   }
+  if (const _GameController* gc = _GameController::instance.get())
+    std::printf(" rooms=%zu persist=%zu", gc->salasEncontradas.size(), gc->persist.size());
+  if (const PlayerController* p = PlayerController::instance.get()) std::printf(" plane=%s", planeName(p->transform().position().z));
   if (const PlayerController* p = PlayerController::instance.get()) {
     const eng::Vec3 at = p->transform().position();
     std::printf(" player=%.2f,%.2f,%.2f facing=%s ground=%d anim=%s", static_cast<double>(at.x),
@@ -143,6 +189,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
   }
   printEnemies(runtime);
   printStoredSlots();
+  printSettings();
   printInputSummary(options, script);
   eng::KeyValueStore::closeShared();
   return 0;

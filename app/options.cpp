@@ -15,10 +15,11 @@ bool parseNumber(const std::string& s, T& out) {
 }  // namespace
 
 std::string usage() {
-  return "usage: game [--fullscreen] [--handheld] [--data-dir DIR] [--scene NAME]\n"
+  return "usage: game [--fullscreen] [--handheld] [--intro] [--data-dir DIR] [--scene NAME]\n"
          "       game --headless [--frames N] [--input FILE] [--scene NAME] [--data-dir DIR]\n"
-         "            [--seed S] [--screenshot FILE] [--handheld]\n"
-         "       --player-at X,Y puts the player there once the scene is loaded (both kinds of run)\n";
+         "            [--seed S] [--screenshot FILE] [--handheld] [--intro]\n"
+         "--intro: a new game of the play scene opens with its opening scene\n"
+         "--player-at X,Y puts the player there once the scene is loaded (both kinds of run)\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -38,6 +39,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     if (a == "--headless") o.headless = true;
     else if (a == "--handheld") o.handheld = true;
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--intro") o.intro = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       if (!value(v)) return r;

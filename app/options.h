@@ -18,6 +18,9 @@ struct Options {
   std::string screenshot;
   bool handheld = false;
   bool fullscreen = false;
+  // A new game of the play scene plays its opening scene, which the scene's developer
+  // flag (the game controller's debugCutscene) skips.
+  bool intro = false;
   bool help = false;
   // Where the player stands once the scene is loaded (x, y; the plane is kept).
   std::optional<std::pair<float, float>> playerAt;

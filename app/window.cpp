@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/scene_start.h"
 #include "app/showcase.h"
 #include "app/view.h"
 #include "engine/audio/audio_system.h"
@@ -128,6 +129,8 @@ int runWindow(const Options& options) {
       std::fprintf(stderr, "game: scene '%s' could not be loaded\n", scene.c_str());
       rc = 1;
       running = false;
+    } else {
+      applySceneOptions(options);
     }
     if (running) placePlayer(options);
     while (running) {
@@ -151,6 +154,7 @@ int runWindow(const Options& options) {
       float dt = static_cast<float>(static_cast<double>(now - frameStart) / static_cast<double>(freq));
       frameStart = now;
       runtime.step(std::min(dt, kMaxFrameTime));
+      applySceneOptions(options);
       if (eng::Time::targetFrameRate > 0)
         waitUntil(frameStart + freq / static_cast<Uint64>(eng::Time::targetFrameRate));
     }

@@ -3,6 +3,7 @@
 #include "core/AudioController.h"
 #include "core/TelaDeCarregamento.h"
 #include "core/_GameController.h"
+#include "core/options.h"
 #include "core/colisorSave.h"
 #include "core/saveLoad.h"
 #include "engine/anim/animator.h"
@@ -102,8 +103,7 @@ void ButtonSelect::OnSelect() {
       const eng::Vec3 p = pointer->transform().position();
       pointer->transform().setPosition({p.x, at.y, p.z});
     }
-    // optionscontroller: the options screen takes the selected slot from here once it
-    // has a component of its own; until then there is nothing to tell.
+    if (auto* screen = dynamic_cast<::options*>(optionscontroller.get())) screen->slotSelecionado = &gameObject();
     if (dedoload && dedoload->activeInHierarchy()) {
       const eng::Vec3 p = dedoload->transform().position();
       dedoload->transform().setPosition({at.x, at.y, p.z});

@@ -358,6 +358,8 @@ ENG_REFLECT(_GameController) {
   r.method("saveicon", &G::saveicon);
   r.method("shieldfx", &G::shieldfx);
   r.method("escodenomedafae", &G::escodenomedafae);
+  r.method("playerdeath", &G::playerdeath);
+  r.method("final", &G::final);
 }
 
 // ---------------------------------------------------------------- life
@@ -710,9 +712,11 @@ void _GameController::changestate(int newstate) {
 void _GameController::H_touch(int valor) { Hpad = static_cast<float>(valor); }
 void _GameController::V_touch(int valor) { Vpad = static_cast<float>(valor); }
 
+// Touch pages as confirm does: only a dialogue that is on screen. A scene that holds
+// its box back (a boss's entrance) takes no page until it shows it.
 void _GameController::touchinterage() {
   eng::logDebug("touchinterage");
-  if (cutscene) {
+  if (hudchat && hudchat->activeInHierarchy() && cutscene) {
     eng::logDebug("nextdiag touch");
     callByName(cutscene.get(), "nextdiag");
   }

@@ -336,6 +336,9 @@ class _GameController : public eng::Behaviour {
   eng::Routine saveicon();
   eng::Routine shieldfx();
   eng::Routine escodenomedafae();
+  // The death and respawn sequence, and the ending (core/_GameController_death.cpp).
+  eng::Routine playerdeath();
+  eng::Routine final();
 
   // ---- pause menu, inventory and item panels (_GameController_pause.cpp) ----
   // A toggle: opens only in free play at normal speed; closing restores time and sound.
@@ -376,6 +379,11 @@ class _GameController : public eng::Behaviour {
   // Hours, minutes and seconds of a play time as "HH:MM:SS"; whole days are not shown.
   static std::string playTimeText(double seconds);
 
+  // The player wakes in a room. When no room trigger took it in at the bed (every room
+  // is still off), the room holding the bed is switched on or, when the bed lies in none
+  // of them, the rooms that were on before (`roomsOn`), so that it never wakes in the void.
+  void wakeBedRoom(const std::vector<eng::Ref<eng::GameObject>>& roomsOn);
+
  private:
   ::PlayerController* player() const;
   void wireInput();
@@ -387,6 +395,13 @@ class _GameController : public eng::Behaviour {
   static void setText(const eng::Ref<eng::ui::Text>& label, const std::string& text);
   void writeMenuLabel(int index, const std::string& text);
   void takeWrittenPlayTime();
+  // Pieces of the death sequence.
+  void fallDead(::PlayerController& p);
+  void wakeAtSavePosition(::PlayerController& p);
+  bool placeAtSavePosition(::PlayerController& p);
+  void bossRetry();
+  void playFade(const char* state);
+  void playBed(const char* state);
   // Pause menu helpers (_GameController_pause.cpp).
   void menuBack(bool menuAction);  // "menu" released or "cancel" inside the menu
   void enterTab();                 // confirm released on the tab row

@@ -630,8 +630,11 @@ eng::Routine saveLoad::loadcutscene() {
   co_await eng::wait(kLoadStart);
 
   eng::Ref<PlayerController> player = PlayerController::instance;
+  std::vector<eng::Ref<eng::GameObject>> roomsOn;
   if (gc) {
     gc->CurrentState = GameState::MORTO;
+    for (const auto& room : gc->salas)
+      if (room && room->activeSelf()) roomsOn.push_back(room);
     gc->desativaSalas();
     gc->HpMin = gc->HpMax;
     redrawHearts(*gc);
@@ -642,7 +645,10 @@ eng::Routine saveLoad::loadcutscene() {
   eng::GameObject* bedObject = eng::rt().find(kBedObject);
   eng::Ref<eng::Animator> bed = bedObject ? bedObject->getComponent<eng::Animator>() : nullptr;
   if (!bed) eng::logWarning("saveLoad: no bed \"", kBedObject, "\" with an animator to wake up in");
-  if (gc) gc->camaanimation = bed;
+  if (gc) {
+    gc->camaanimation = bed;
+    gc->wakeBedRoom(roomsOn);
+  }
   if (player) player->gameObject().setActive(false);
   playBed(bed.get(), "cama_sleep");
   if (gc && gc->Fade) gc->Fade->play("fadeOut");

@@ -92,6 +92,7 @@ InteligenciaArtificial::InteligenciaArtificial()
 // ---------------------------------------------------------------- start and facing
 
 void InteligenciaArtificial::start() {
+  started_ = true;
   startRoutine("tempoanda");
   startRoutine("randomHorizontal");
   _GameController = eng::rt().findObjectOfType<::_GameController>();
@@ -102,6 +103,14 @@ void InteligenciaArtificial::start() {
   if (!inimigoRB) warnMissing("its 2D body (it does not walk)");
   if (mirror) flip();
   else x = transform().localScale().x;
+}
+
+void InteligenciaArtificial::onEnable() {
+  if (!started_) return;  // start() begins them the first time
+  stopAllRoutines();
+  sleepparede = false;
+  startRoutine("tempoanda");
+  startRoutine("randomHorizontal");
 }
 
 // Refused while the attack holds the walker.

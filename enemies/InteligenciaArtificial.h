@@ -134,6 +134,9 @@ class InteligenciaArtificial : public eng::Behaviour {
   InteligenciaArtificial();
 
   void start() override;
+  // Switched on again (its room entered once more): the spells and the wall pause
+  // ended when it was switched off, so the spells start over and walls count again.
+  void onEnable() override;
   void update() override;
   void fixedUpdate() override;
 
@@ -165,4 +168,5 @@ class InteligenciaArtificial : public eng::Behaviour {
   bool ray(eng::Vec3 from, eng::Vec3 direction, float length, eng::LayerMask mask) const;
   eng::Vec3 at(const eng::Ref<eng::Transform>& t, const char* what) const;
   void warnMissing(const std::string& what) const;
+  bool started_ = false;
 };

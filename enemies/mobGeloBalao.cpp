@@ -1,14 +1,10 @@
 #include "enemies/mobGeloBalao.h"
 
-#include <algorithm>
-
-#include "core/Hud.h"
 #include "core/_GameController.h"
 #include "enemies/EnemyDamage.h"
 #include "enemies/enemyFx.h"
-#include "engine/platform/random.h"
+#include "enemies/playerHurt.h"
 #include "player/PlayerController.h"
-#include "player/pickups.h"
 
 namespace {
 constexpr const char* kPlayerTag = "Player";
@@ -19,14 +15,7 @@ constexpr const char* kCapeChild = "capa_0";
 constexpr int kLifeTaken = 1;
 constexpr float kFxLife = 2.0f;
 constexpr double kRecovery = 1.1;  // seconds from the freeze to the enemy's recovery
-constexpr eng::Vec2 kKnockDownLift{0, 50};
-// The death branch: six coins thrown up and sideways, gone after 8 s.
-constexpr int kDeathCoins = 6;
-constexpr int kCoinPushLeast = -100;  // sideways force in [-100, 100)
-constexpr int kCoinPushBound = 100;
-constexpr float kCoinLift = 200;
-constexpr float kCoinLife = 8.0f;
-constexpr int kGoldPerLevel = 2;
+constexpr float kKnockDownLift = 50;  // a softer push up than a knock-down blow's
 }  // namespace
 
 ENG_REFLECT(mobGeloBalao) {
@@ -101,8 +90,8 @@ eng::Routine mobGeloBalao::efeito() {
     p->stop = false;
   }
   if (::_GameController* gc = _GameController.get()) {
-    gc->HpMin -= kLifeTaken;
-    if (auto* hearts = gc->gameObject().getComponentInChildren<::Hud>(true)) hearts->updatelifebar();
+    gc->HpMin = playerHurt::lessLife(gc->HpMin, kLifeTaken);
+    playerHurt::redrawHearts(*gc);
   }
   dano();
   co_await eng::wait(kRecovery);
@@ -117,36 +106,14 @@ eng::Routine mobGeloBalao::efeito() {
 
 // ---------------------------------------------------------------- the hurt
 
+// The knock-down and the death branch of the player-hurt routine, without its hurt
+// sound, shake or rumble; the death coins keep their sorting layer on either plane.
 void mobGeloBalao::dano() {
   ::_GameController* gc = _GameController.get();
   ::PlayerController* p = PlayerController.get();
   if (!gc || !p) return warnMissing("the game controller or the player (no hurt)");
-  if (gc->HpMin > 0) {
-    p->attacking = true;
-    p->invencivelAtivo = true;
-    if (p->playerRb) {
-      p->playerRb->setVelocity({0, 0});
-      p->playerRb->addForce(kKnockDownLift);
-    }
-    if (eng::Animator* a = p->playeranimation.get()) {
-      a->setBool("playermorto", true);
-      a->play("death1");
-    }
-    pickups::startNamed(p, "levanta", "mobGeloBalao");
-    return;
-  }
-  pickups::startNamed(gc, "playerdeath", "mobGeloBalao");
-  gc->gold = std::max(0, gc->gold - kGoldPerLevel * gc->level);
-  for (int i = 0; i < kDeathCoins; ++i) {
-    const int k = eng::Random::range(0, 2);
-    const eng::Ref<eng::Prefab>* coin = pickups::entryOf(p->coins, k, "mobGeloBalao", "the player's coins");
-    if (!coin || !*coin) continue;
-    eng::GameObject* go = eng::instantiate(*coin, p->transform().position(), p->transform().localRotation());
-    if (!go) continue;
-    if (auto* body = go->getComponent<eng::Rigidbody2D>())
-      body->addForce({static_cast<float>(eng::Random::range(kCoinPushLeast, kCoinPushBound)), kCoinLift});
-    eng::destroy(go, kCoinLife);
-  }
+  if (gc->HpMin > 0) playerHurt::knockDown(*p, kKnockDownLift);
+  else playerHurt::death(*p, *gc, false, randomRange);
 }
 
 // ---------------------------------------------------------------- helpers

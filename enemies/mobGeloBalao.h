@@ -24,6 +24,7 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/prefab.h"
+#include "enemies/playerHurt.h"
 
 class _GameController;
 class PlayerController;
@@ -42,6 +43,10 @@ class mobGeloBalao : public eng::Behaviour {
   eng::Ref<::EnemyDamage> EnemyDamage;            // the enemy's own receiver
   std::vector<eng::Ref<eng::GameObject>> audios;  // [0] the catch sound, [1] the freeze sound
   eng::Ref<eng::GameObject> colisordeitado;       // the enemy's lying collider
+
+  // The random source of the death coins (an integer in [min, max)); the process-wide
+  // one unless replaced (tests script it).
+  playerHurt::RandomRange randomRange;
 
   void start() override;
   void onTriggerEnter2D(eng::Collider2D& other) override;

@@ -1,6 +1,8 @@
-// Stored rebinding overrides: items "<binding id>:<override path>" joined by ";" (an
-// item splits at its first ":", since paths may hold ":"), applied to the shipped
-// actions asset. A path that is refused leaves the binding as it was.
+// The stored rebinding overrides of one action ("<binding id>:<override path>" items
+// joined by ";", split at the first ":"), read as the options screen reads them at
+// start: only bindings of that action get an override, never a refused control, every
+// item kept applies, and what is applied writes back to a value that reads the same.
+#include "core/ButtonMapping.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "fuzz/fuzz_common.h"
@@ -10,24 +12,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static eng::Runtime* rt = new eng::Runtime();  // lives for the whole run
   (void)rt;
   static std::shared_ptr<eng::InputActionAsset> asset = eng::InputActionAsset::load("InputController");
-  std::string_view rest = fuzz::text(data, size);
-  while (!rest.empty()) {
-    const size_t semi = rest.find(';');
-    std::string_view item = rest.substr(0, semi);
-    rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
-    const size_t colon = item.find(':');
-    if (colon == std::string_view::npos) continue;
-    const std::string_view id = item.substr(0, colon), path = item.substr(colon + 1);
-    eng::ControlPath parsed;
-    const bool valid = eng::ControlPath::parse(path, parsed);
-    if (valid) (void)eng::controlPathToText(path, false);
-    eng::InputActionAsset::BindingRef b = asset->findBinding(id);
-    if (!b) continue;
-    const std::string before = b.binding().effectivePath();
-    const bool applied = b.action->applyBindingOverride(b.index, path);
-    if (!applied) FUZZ_CHECK(b.binding().effectivePath() == before);
-    (void)b.action->bindingDisplayString(b.index);
+  eng::InputAction* action = asset->findAction("pular");
+  FUZZ_CHECK(action != nullptr);
+  const std::string_view text = fuzz::text(data, size);
+  const ButtonMapping::StoredOverrides read = ButtonMapping::readOverrides(*action, text);
+  FUZZ_CHECK(read.skipped == 0 || !read.firstProblem.empty());
+  for (const auto& [index, path] : read.items) {
+    FUZZ_CHECK(index >= 0 && static_cast<size_t>(index) < action->bindings().size());
+    FUZZ_CHECK(!ButtonMapping::isRefused(path));
+    FUZZ_CHECK(action->applyBindingOverride(index, path));
+    FUZZ_CHECK(action->bindings()[static_cast<size_t>(index)].overridePath == path);
   }
-  asset->removeAllBindingOverrides();
+  const std::string written = ButtonMapping::overridesText(*action);
+  if (!written.empty()) {
+    const ButtonMapping::StoredOverrides again = ButtonMapping::readOverrides(*action, written);
+    FUZZ_CHECK(again.skipped == 0);
+    FUZZ_CHECK(ButtonMapping::overridesText(*action) == written);
+  }
+  action->removeAllBindingOverrides();
   return 0;
 }

@@ -497,7 +497,9 @@ void PlayerController::pula() {
 }
 
 void PlayerController::esquiva() {
-  if (balao) {
+  // The down-plane hint refuses the roll while it shows; the balloon keeps its last
+  // state when it is hidden.
+  if (balao && balao->activeInHierarchy()) {
     eng::Animator* hint = balao->getComponent<eng::Animator>();
     if (hint && hint->isCurrentState("balao_mapdown")) return;
   }

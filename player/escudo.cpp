@@ -1,30 +1,19 @@
 #include "player/escudo.h"
 
 #include "core/_GameController.h"
+#include "enemies/DanoSimples.h"
 #include "player/PlayerController.h"
+#include "player/repararShield.h"
 
 namespace {
 constexpr int kEnemyAttackLayer = 17;
 constexpr double kFlashTime = 0.1;
 constexpr float kSparkLife = 1.0f;
-constexpr const char* kHitboxType = "DanoSimples";
 
-// `QuemSou` of the first damage hitbox on the object or below it (active ones), or none.
-const eng::Component* hitboxOf(const eng::GameObject& go) {
-  if (!go.activeInHierarchy()) return nullptr;
-  if (const eng::Component* c = go.getComponent(kHitboxType)) return c;
-  for (const eng::GameObject* ch : go.children())
-    if (const eng::Component* c = hitboxOf(*ch)) return c;
-  return nullptr;
-}
-
-std::string kindOf(const eng::GameObject& go) {
-  const eng::Component* c = hitboxOf(go);
-  if (!c) return {};
-  const eng::FieldInfo* f = c->type().findField("QuemSou");
-  if (!f) return {};
-  const eng::Json v = f->write(*c);
-  return v.is_string() ? v.get<std::string>() : std::string();
+// `QuemSou` of the attack's damage hitbox, on its root or below; empty without one.
+std::string kindOf(const eng::GameObject& root) {
+  const auto* hitbox = root.getComponentInChildren<DanoSimples>();
+  return hitbox ? hitbox->QuemSou : std::string();
 }
 }  // namespace
 
@@ -50,6 +39,9 @@ void escudo::onEnable() {
 
 void escudo::onTriggerEnter2D(eng::Collider2D& other) {
   if (other.gameObject().layer() != kEnemyAttackLayer) return;
+  // A contact may come before the first start of a shield switched on in this step.
+  if (!PlayerController) PlayerController = ::PlayerController::instance;
+  if (!_GameController) _GameController = ::_GameController::instance;
   ::_GameController* gc = _GameController.get();
   ::PlayerController* p = PlayerController.get();
   if (!gc || !p) {
@@ -82,7 +74,7 @@ void escudo::checaObj() {
     gc.shieldbar();
     gc.startRoutine("shieldfx");
     react();
-    repairPossible();
+    if (repararShield) repararShield->ativo = true;  // the broken shield can be repaired
   }
 }
 
@@ -111,17 +103,6 @@ void escudo::spark() {
   if (!hitFX) return;
   if (eng::GameObject* fx = eng::instantiate(hitFX, transform().position(), PlayerController->transform().rotation()))
     eng::destroy(fx, kSparkLife);
-}
-
-void escudo::repairPossible() {
-  eng::Behaviour* point = repararShield.get();
-  if (!point) return;  // linked once the shield repair exists
-  const eng::FieldInfo* f = point->type().findField("ativo");
-  eng::LoadContext ctx;
-  const std::string err = f ? f->read(*point, eng::Json(true), ctx) : std::string("no field 'ativo'");
-  if (!err.empty())
-    eng::warnOnce(eng::str("escudo:ativo:", gameObject().serial()),
-                  eng::str("escudo on '", gameObject().name, "': the shield-repair point takes no 'ativo' (", err, ")"));
 }
 
 eng::Routine escudo::escudoefeito() {

@@ -25,6 +25,7 @@
 
 class _GameController;
 class PlayerController;
+class repararShield;
 
 class escudo : public eng::Behaviour {
   ENG_TYPE(escudo)
@@ -35,7 +36,7 @@ class escudo : public eng::Behaviour {
   eng::Ref<eng::Prefab> hitFX;                    // spark at each block, 1 s
   eng::Ref<eng::GameObject> Obj;                  // root of the last attack that touched the shield
   eng::render::Material material;                 // put on the shield's sprite when enabled
-  eng::Ref<eng::Behaviour> repararShield;         // the shield-repair point; its `ativo` is set
+  eng::Ref<::repararShield> repararShield;        // the shield-repair point; its `ativo` is set
 
   void start() override;
   void onEnable() override;
@@ -47,5 +48,4 @@ class escudo : public eng::Behaviour {
   void checaObj();
   void react();
   void spark();
-  void repairPossible();
 };

@@ -41,6 +41,8 @@ TEST(CommandLine, ParsesAndRejects) {
   ASSERT_TRUE(at);
   EXPECT_FLOAT_EQ(at->first, -3.5f);
   EXPECT_FLOAT_EQ(at->second, 2.0f);
+  EXPECT_FALSE(good.intro);
+  EXPECT_TRUE(app::parseOptions({"--headless", "--intro"}).options.intro);
 }
 
 TEST(CommandLine, GameExitsTwoOnABadFlagAndRunsHeadless) {

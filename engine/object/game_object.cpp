@@ -303,6 +303,29 @@ bool GameObject::sendMessage(std::string_view method, SendMode mode, const std::
   return received;
 }
 
+bool GameObject::callMethod(std::string_view method, const std::any& arg) {
+  if (destroying_) return false;
+  bool received = false;
+  const std::shared_ptr<LifeToken> life = lifeToken();
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (!life->alive || destroying_) break;  // the object has gone
+    Component* c = components_[i].get();
+    if (c->destroyed_) continue;
+    const MethodInfo* m = c->type().findMethod(method);
+    if (!m) continue;
+    received = true;
+    if (!m->isRoutine) {
+      m->call(*c, arg.has_value() ? &arg : nullptr);
+    } else if (c->isBehaviour() && activeInHierarchy()) {
+      static_cast<Behaviour*>(c)->startRoutine(m->make(*c, arg.has_value() ? &arg : nullptr), method);
+    } else {
+      logWarning("routine '", method, "' not started: '", name, "' is inactive");
+    }
+  }
+  return received;
+}
+
 void GameObject::collectSubtree(std::vector<GameObject*>& out) {
   out.push_back(this);
   for (GameObject* c : children_) c->collectSubtree(out);

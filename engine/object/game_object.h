@@ -127,6 +127,15 @@ class GameObject : public Object {
   bool sendMessage(std::string_view method, const std::any& arg) {
     return sendMessage(method, SendMode::Optional, arg);
   }
+  // Calls the method of that name on every component of this object that declares
+  // it, as a call bound in scene data does: in component order, disabled components
+  // included, and also when the object is inactive (a switched-off room's controller
+  // can be told to switch its room on). A routine still needs an active object: on an
+  // inactive one it is counted but not started, with a warning. An object being
+  // removed receives nothing; the calls go on as sendMessage's do when a receiver
+  // switches the object off or asks for its removal. Returns whether any component
+  // declares the method.
+  bool callMethod(std::string_view method, const std::any& arg = {});
 
   unsigned long long serial() const { return serial_; }
   // The scene this object belongs to; kept objects belong to none (-1).

@@ -22,9 +22,11 @@ TEST(HeadlessAttacks, TheWalkThroughTheAttacksRoomEndsCaughtAndHurt) {
   while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
   const int status = pclose(p);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-  EXPECT_NE(out.find("state=GAMEPLAY level=1 life=5/6 "), std::string::npos) << out;
+  // An arrow, a bomb's blast and the grab: three life points.
+  EXPECT_NE(out.find("state=GAMEPLAY level=1 life=3/6 "), std::string::npos) << out;
+  EXPECT_NE(out.find("colidiu com flecha(Clone)"), std::string::npos) << out;
   EXPECT_NE(out.find(" player=75."), std::string::npos) << "where the grabber put him: " << out;
-  EXPECT_NE(out.find("input=44/44"), std::string::npos) << out;
+  EXPECT_NE(out.find("input=42/42"), std::string::npos) << out;
 }
 
 }  // namespace

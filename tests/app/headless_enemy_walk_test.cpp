@@ -50,9 +50,10 @@ int count(const std::string& out, const std::string& what) {
   return n;
 }
 
-// Thirty seconds with the player in the first room: every walker is still on its
-// platform (x within its ends, standing on its top at 0.5), none attacked, the flier
-// waits where it was placed.
+// Thirty seconds with the player in the first room, whose entry switched the enemies'
+// room off: every walker is still on its platform (x within its ends, standing on its
+// top at 0.5), none attacked, the flier waits where it was placed. (Their pacing with
+// the room on is the walkers' scene test.)
 TEST(HeadlessEnemyWalk, AfterThirtySecondsTheWalkersAreOnTheirPlatforms) {
   const std::string out = run("--frames 1800");
   const auto w = walkers(out);

@@ -75,13 +75,15 @@ TEST(HeadlessTitle, ASavedSlotContinuesAtItsBed) {
   testutil::storeValue("savegame1", saved.toText());
   eng::KeyValueStore::closeShared();
 
-  GameRun game = runGame("--frames 560" + input("title_continue.txt"), data);
+  GameRun game = runGame("--frames 640" + input("title_continue.txt"), data);
   ASSERT_EQ(game.status, 0) << game.out;
   EXPECT_NE(game.out.find("scene=game "), std::string::npos) << game.out;
   EXPECT_NE(game.out.find(" slot=savegame1 "), std::string::npos) << game.out;
   EXPECT_NE(game.out.find(" state=GAMEPLAY level=4 life=8/8 "), std::string::npos) << game.out;
   EXPECT_NE(game.out.find(" playtime=01:00:0"), std::string::npos) << game.out;
   EXPECT_NE(game.out.find(" player=3.00,"), std::string::npos) << "at the bed: " << game.out;
+  // Loading switches every room off; the bed's room comes back on under the player.
+  EXPECT_NE(game.out.find(" ground=1 "), std::string::npos) << "standing in the bed's room: " << game.out;
   EXPECT_EQ(game.out.find("error:"), std::string::npos) << game.out;
 }
 

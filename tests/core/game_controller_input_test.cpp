@@ -149,15 +149,27 @@ TEST_F(ControllerInputTest, ConfirmReleasePagesTheDialogueOnlyWhileTheBoxIsShown
   EXPECT_EQ(menus->pages, 1);
 }
 
-TEST_F(ControllerInputTest, TouchInteractPagesTheSpeakingScene) {
-  eng::LogCapture log;
-  gc->touchinterage();
-  EXPECT_TRUE(log.contains("touchinterage"));
-  EXPECT_FALSE(log.contains("nextdiag touch"));
-  gc->cutscene = menus;
-  gc->touchinterage();
-  EXPECT_TRUE(log.contains("nextdiag touch"));
-  EXPECT_EQ(menus->pages, 1);
+// Touch pages as confirm does: only the speaking scene, only while its box is shown
+// (a boss's entrance claims the box before it shows it).
+TEST_F(ControllerInputTest, TouchInteractPagesTheSpeakingSceneOnlyWhileItsBoxIsShown) {
+  auto* box = runtime.createObject("hudchat");
+  struct Case {
+    bool boxSet, shown, scene;
+    int pages;
+  };
+  const Case cases[] = {{true, true, true, 1}, {true, false, true, 0}, {false, false, true, 0}, {true, true, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "box " << c.boxSet << " shown " << c.shown << " scene " << c.scene);
+    eng::LogCapture log;
+    menus->pages = 0;
+    gc->hudchat = c.boxSet ? box : nullptr;
+    box->setActive(c.shown);
+    gc->cutscene = c.scene ? menus : nullptr;
+    gc->touchinterage();
+    EXPECT_TRUE(log.contains("touchinterage"));
+    EXPECT_EQ(log.contains("nextdiag touch"), c.pages == 1);
+    EXPECT_EQ(menus->pages, c.pages);
+  }
 }
 
 TEST_F(ControllerInputTest, RumbleWithoutAPadOnlyWarns) {

@@ -7,11 +7,13 @@
 #include "core/Hud.h"
 #include "core/_GameController.h"
 #include "engine/engine.h"
+#include "engine/physics/collider2d.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "platform/AchievementController.h"
 #include "player/PlayerController.h"
+#include "tests/world/rooms/play_rooms.h"
 #include "world/camera/CameraShake.h"
 
 namespace {
@@ -34,7 +36,8 @@ TEST(PlayScene, ItsPartsFindEachOtherAndRun) {
   EXPECT_EQ(gc->AudioController->sMusic->clip(), "Musica0");
   EXPECT_EQ(gc->mphud->text, "20/20");
   EXPECT_EQ(gc->GoldTxt->text, "0");
-  EXPECT_TRUE(gc->cutsceneIntro->activeSelf()) << "a new game opens its first scene";
+  EXPECT_TRUE(gc->debugCutscene) << "the play scene as the tests load it skips its opening";
+  EXPECT_FALSE(gc->cutsceneIntro->activeSelf());
   EXPECT_TRUE(AchievementController::instance) << "the level-up and other hooks have their receiver";
 
   // Life 6 of 6: three hearts and the third container.
@@ -87,13 +90,15 @@ TEST(PlayScene, LevelUpEffectAndHelmetCollider) {
   }
 }
 
-// The room's walls reach down over the ends of the floor and are drawn over them, so
-// no dark strip shows under them.
+// The walls at the two ends of the walk (the first room's right wall, the spike room's
+// far wall; that room is off while the player is in the first) reach down over the ends of their floors and are drawn over them, so no dark
+// strip shows under them. Between the two rooms the floors meet under the doorway in the
+// first room's left wall, which the player passes standing.
 TEST(PlayScene, TheWallsCoverTheEndsOfTheFloor) {
   eng::Runtime runtime;
   ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
-  auto rect = [&](const char* path, int& order) {
-    eng::GameObject* go = runtime.find("sala_inicio")->findPath(path);
+  auto rect = [&](const char* room, const char* path, int& order) {
+    eng::GameObject* go = rooms_test::sceneRoot(runtime, room)->findPath(path);
     auto* r = go->getComponent<eng::render::SpriteRenderer>();
     order = r->sortingOrder;
     const eng::Vec2 size = r->spriteSize();
@@ -102,20 +107,41 @@ TEST(PlayScene, TheWallsCoverTheEndsOfTheFloor) {
     return std::array<float, 4>{at.x - size.x * scale.x / 2, at.x + size.x * scale.x / 2,
                                 at.y - size.y * scale.y / 2, at.y + size.y * scale.y / 2};
   };
-  int floorOrder = 0, order = 0;
-  const auto floor = rect("chao", floorOrder);
-  for (const char* wall : {"parede_esquerda", "parede_direita"}) {
-    SCOPED_TRACE(wall);
-    const auto w = rect(wall, order);
+  struct End {
+    const char* room;
+    const char* wall;
+  };
+  for (const End e : {End{"sala_inicio", "parede_direita"}, End{"sala_espinhos", "parede_fim"}}) {
+    SCOPED_TRACE(e.wall);
+    int floorOrder = 0, order = 0;
+    const auto floor = rect(e.room, "chao", floorOrder);
+    const auto w = rect(e.room, e.wall, order);
     EXPECT_LE(w[2], floor[2] + 1e-4f) << "down to the floor's bottom";
     EXPECT_GT(w[3], floor[3]);
-    const float end = w[0] < 0 ? floor[0] : floor[1];
+    const bool leftEnd = w[0] + w[1] < floor[0] + floor[1];
+    const float end = leftEnd ? floor[0] : floor[1];
     EXPECT_LE(w[0], end + 1e-4f);
     EXPECT_GE(w[1], end - 1e-4f);
-    const float inward = w[0] < 0 ? w[1] - end : end - w[0];
+    const float inward = leftEnd ? w[1] - end : end - w[0];
     EXPECT_GE(inward, 0.5f) << "over a good stretch of its end (its outline, stretched with it)";
     EXPECT_GT(order, floorOrder);
   }
+  int floorOrder = 0, order = 0;
+  const auto first = rect("sala_inicio", "chao", floorOrder);
+  const auto spikes = rect("sala_espinhos", "chao", order);
+  EXPECT_NEAR(spikes[1], first[0], 1e-4f) << "the floors meet";
+  EXPECT_NEAR(spikes[3], first[3], 1e-4f) << "at one height";
+  const auto threshold = rect("sala_espinhos", "soleira", order);
+  EXPECT_LE(threshold[0], first[0] - 0.25f) << "a stone drawn over the meeting of the floors";
+  EXPECT_GE(threshold[1], first[0] + 0.25f);
+  EXPECT_LE(threshold[2], first[2] + 1e-4f);
+  EXPECT_NEAR(threshold[3], first[3], 1e-4f);
+  EXPECT_GT(order, floorOrder);
+  const auto lintel = rect("sala_inicio", "parede_esquerda", order);
+  EXPECT_LE(lintel[0], first[0] + 1e-4f) << "over the meeting of the floors";
+  EXPECT_GE(lintel[1], first[0] - 1e-4f);
+  const float playerHeight = runtime.find("player")->getComponent<eng::CapsuleCollider2D>()->size().y;
+  EXPECT_GT(lintel[2] - first[3], 2 * playerHeight) << "a doorway the player walks and jumps through";
 }
 
 // The hint balloon over the player is a unit across with its "!" on it: a person sees

@@ -8,6 +8,7 @@
 
 #include "core/_GameController.h"
 #include "enemies/Bullet.h"
+#include "enemies/DanoSimples.h"
 #include "enemies/EnemyDamage.h"
 #include "enemies/cabecas.h"
 #include "enemies/mobAttack.h"
@@ -25,6 +26,7 @@
 #include "engine/scene/prefab.h"
 #include "engine/scene/scene_manager.h"
 #include "player/PlayerController.h"
+#include "tests/world/rooms/play_rooms.h"
 
 namespace {
 
@@ -114,6 +116,20 @@ TEST(AttacksScene, TheRoomsAttackersAreWired) {
     EXPECT_TRUE(z->Projetil && z->visaoProjetil);
   }
   EXPECT_NE(s.at("arqueiro/zona_ataque")->getComponent<mobAttack>()->Projetil->get<Bullet>(), nullptr);
+  // What hurts: the arrow (turned away by the shield) and the fireball go with their hit.
+  for (const char* name : {"enemies/flecha", "enemies/bola_fogo", "enemies/bomba_cai"}) {
+    SCOPED_TRACE(name);
+    const DanoSimples* hurt = eng::Prefab::load(name)->get<DanoSimples>();
+    ASSERT_NE(hurt, nullptr);
+    EXPECT_EQ(hurt->dano, 1);
+    EXPECT_TRUE(hurt->destroi);
+  }
+  EXPECT_EQ(eng::Prefab::load("enemies/flecha")->get<DanoSimples>()->QuemSou, "flecha");
+  for (const char* name : {"enemies/area_dano", "enemies/bomba_cabeca"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(eng::Prefab::load(name)->get<DanoSimples>(), nullptr);
+    EXPECT_FALSE(eng::Prefab::load(name)->get<DanoSimples>()->destroi);
+  }
   eng::Prefab* fireball = s.at("cospe_fogo/zona_ataque")->getComponent<mobAttack>()->Projetil.get();
   ASSERT_NE(fireball->get<projetil_espelha>(), nullptr);
   EXPECT_TRUE(fireball->get<projetil_espelha>()->projetilRB);
@@ -122,6 +138,8 @@ TEST(AttacksScene, TheRoomsAttackersAreWired) {
   ASSERT_NE(blow, nullptr);
   EXPECT_FALSE(blow->activeSelf()) << "its attack clip swings it";
   EXPECT_NE(blow->getComponent<porrete_up>(), nullptr);
+  ASSERT_NE(blow->getComponent<DanoSimples>(), nullptr);
+  EXPECT_TRUE(blow->getComponent<DanoSimples>()->derruba) << "the club knocks the player down";
   EXPECT_TRUE(ownKinematicBody(*blow));
   eng::GameObject* thrown = s.rt.find("obj_up");
   ASSERT_NE(thrown, nullptr);
@@ -178,30 +196,68 @@ TEST(AttacksScene, TheClipsCallOnlyOperationsTheirObjectsHave) {
   }
 }
 
-// Through the physics step: the archer's zone sees the player and shoots at him; the
-// grabber catches him.
+// Through the physics step: the archer's zone sees the player and shoots at him, and
+// the arrow costs him a life point; the grabber catches him once he no longer blinks.
 TEST(AttacksScene, TheZonesSeeThePlayer) {
   PlayScene s;
   s.put({41.5f, 0.7f});
-  s.seconds(1);  // enabled with the scene, the zone strikes 0.4 s in; the shot follows 0.3 s later
-  eng::GameObject* arrow = nullptr;
-  for (const auto& go : s.rt.objects())
-    if (go->name == "flecha(Clone)" && !go->isBeingDestroyed()) arrow = go.get();
-  ASSERT_NE(arrow, nullptr);
+  eng::Ref<eng::GameObject> arrow;
+  // Enabled with the scene, the zone strikes 0.4 s in; the shot follows 0.3 s later.
+  for (int f = 0; f < 90 && !arrow; ++f) {
+    s.seconds(kFrame);
+    for (const auto& go : s.rt.objects())
+      if (go->name == "flecha(Clone)" && !go->isBeingDestroyed() && !go->isTemplate()) arrow = go.get();
+  }
+  ASSERT_TRUE(arrow);
+  EXPECT_EQ(s.gc->ObjetosTemporarios.size(), 1u);
   const float x = arrow->transform().position().x;
   s.seconds(0.1);
+  ASSERT_TRUE(arrow);
   EXPECT_LT(arrow->transform().position().x, x) << "the arrow flies left, at the player";
-  EXPECT_EQ(s.gc->ObjetosTemporarios.size(), 1u);
+  s.seconds(1);
+  EXPECT_FALSE(arrow) << "gone with its hit";
+  EXPECT_EQ(s.gc->HpMin, 5);
 
+  s.put({-8, 0.7f});  // out of every zone until the blink is over
+  for (int f = 0; f < 600 && s.pc->invencivelAtivo; ++f) s.seconds(kFrame);
+  ASSERT_FALSE(s.pc->invencivelAtivo);
   s.put({75.6f, 0.7f});
   s.seconds(0.2);
   EXPECT_EQ(s.pc->gameObject().layer(), 7) << "caught";
   EXPECT_TRUE(s.pc->stop);
   s.seconds(0.7);
   EXPECT_EQ(s.pc->gameObject().layer(), 15);
-  EXPECT_EQ(s.gc->HpMin, 5);
+  EXPECT_EQ(s.gc->HpMin, 4);
   // Put at fxposition; the knock-down clip's slide then moves him a little.
   EXPECT_NEAR(s.pc->transform().position().x, s.at("gelo_balao/fxposition")->transform().position().x, 0.3f);
+}
+
+// The enemies' room archer shoots a harmless mover arrow (it sees the player through the
+// wall to the first room, and arrows fly through walls): made as it is while the archer
+// faces right, told to turn ("espelha", which it answers) while it faces left.
+TEST(AttacksScene, TheEnemiesRoomArcherShootsArrowsThatTurnWithIt) {
+  for (const float side : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(side < 0 ? "the player on its left" : "the player on its right");
+    PlayScene s;
+    ASSERT_TRUE(rooms_test::switchOnRoom(s.rt, "sala_inimigos"));
+    eng::GameObject* archer = rooms_test::sceneRoot(s.rt, "sala_inimigos")->findPath("arqueiro");
+    ASSERT_NE(archer, nullptr);
+    const float ax = archer->transform().position().x;
+    s.put({ax + side * 1.6f, 0.8f});
+    eng::Ref<eng::GameObject> arrow;
+    for (int f = 0; f < 600 && !arrow; ++f) {
+      s.seconds(kFrame);
+      for (const auto& go : s.rt.objects())
+        if (go->name == "flecha_sem_dano(Clone)" && !go->isBeingDestroyed() && !go->isTemplate()) arrow = go.get();
+    }
+    ASSERT_TRUE(arrow) << "it shot within 10 s";
+    const float x = arrow->transform().position().x;
+    s.seconds(0.1);
+    ASSERT_TRUE(arrow);
+    EXPECT_GT((arrow->transform().position().x - x) * side, 0.2f) << "at the player";
+    EXPECT_EQ(arrow->getComponent<DanoSimples>(), nullptr);
+    EXPECT_EQ(s.log.count(eng::LogLevel::Error), 0);
+  }
 }
 
 // The spawners: a dropper each 20 s that lets its first bomb go 4 s later, and falling

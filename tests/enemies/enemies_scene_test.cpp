@@ -2,6 +2,8 @@
 // only operations their receivers have, and a fight along the example input file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,18 +20,27 @@
 #include "engine/scene/scene_manager.h"
 #include "player/PlayerController.h"
 #include "player/drop.h"
+#include "tests/world/rooms/play_rooms.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The play scene with the player in the first room; the enemies' room is off until the
+// player enters it, unless `enemiesRoomOn`.
 struct PlayScene {
   eng::Runtime rt;
   eng::LogCapture log;
   _GameController* gc = nullptr;
-  PlayScene() {
+  // A seed is set before the scene loads: the walkers draw their first rest and turn
+  // times as they start.
+  explicit PlayScene(std::optional<std::uint64_t> seed = std::nullopt, bool enemiesRoomOn = true) {
+    if (seed) eng::Random::setSeed(*seed);
     EXPECT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
     rt.stepFrames(2, kFrame);
+    if (enemiesRoomOn) {
+      EXPECT_TRUE(rooms_test::switchOnRoom(rt, "sala_inimigos"));
+    }
     gc = _GameController::instance.get();
   }
 };
@@ -104,8 +115,7 @@ TEST(EnemiesScene, TheClipsCallOnlyOperationsTheReceiversHave) {
 
 // The example fight, struck with the hit colliders the player's blow clips switch on.
 TEST(EnemiesScene, TheExampleFightBeatsTheFirstEnemyAndCollectsItsLoot) {
-  PlayScene s;
-  eng::Random::setSeed(7);
+  PlayScene s(7, false);
   PlayerController* pc = PlayerController::instance.get();
   ASSERT_NE(pc, nullptr);
 
@@ -114,7 +124,10 @@ TEST(EnemiesScene, TheExampleFightBeatsTheFirstEnemyAndCollectsItsLoot) {
   ASSERT_TRUE(script.loadFile(std::string(ASSETS_DIR) + "/input/enemy_fight.txt", errors))
       << (errors.empty() ? "" : errors.front());
   script.attach();
-  eng::Ref<eng::GameObject> orc = s.rt.find("orc");
+  eng::GameObject* room = rooms_test::sceneRoot(s.rt, "sala_inimigos");
+  ASSERT_TRUE(room);
+  EXPECT_FALSE(room->activeSelf()) << "off until the player enters it";
+  eng::Ref<eng::GameObject> orc = room->findPath("orc");
   ASSERT_TRUE(orc);
   EnemyDamage* d = orc->getComponent<EnemyDamage>();
   float lowest = d->life;

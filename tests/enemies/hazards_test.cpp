@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "enemies/Bullet.h"
+#include "enemies/DanoSimples.h"
 #include "enemies/bomba.h"
 #include "enemies/bombacai.h"
 #include "enemies/cabecas.h"
@@ -225,6 +226,7 @@ TEST(cabecas, LetsABombGoEveryFourSecondsAndEachIsGoneFourSecondsLater) {
   Dropper d;
   for (const auto& b : d.bombs) {
     EXPECT_FALSE(b->getComponent<Bullet>()->enabled()) << "held still";
+    EXPECT_TRUE(b->getComponent<DanoSimples>()->enabled()) << "and hurts by touch";
     EXPECT_EQ(b->getComponent<eng::render::SpriteRenderer>()->sortingOrder, 4);
   }
   std::vector<double> released(4, -1);
@@ -235,6 +237,7 @@ TEST(cabecas, LetsABombGoEveryFourSecondsAndEachIsGoneFourSecondsLater) {
     if (released[0] >= 0 && released[1] < 0) {
       eng::GameObject& b = *d.bombs[0];
       EXPECT_TRUE(b.getComponent<Bullet>()->enabled());
+      EXPECT_FALSE(b.getComponent<DanoSimples>()->enabled()) << "a falling bomb hurts only with its blast";
       EXPECT_EQ(b.getComponent<eng::render::SpriteRenderer>()->sortingOrder, 10);
       EXPECT_FALSE(d.bombs[1]->getComponent<Bullet>()->enabled());
     }

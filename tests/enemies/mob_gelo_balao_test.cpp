@@ -7,7 +7,9 @@
 
 #include "enemies/mobGeloBalao.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/prefab.h"
+#include "player/pickups.h"
 #include "tests/enemies/enemy_rig.h"
 
 namespace enemy_test {
@@ -215,16 +217,31 @@ TEST(mobGeloBalao, ACatchAtTheLastLifePointRunsTheDeathBranch) {
   w.t.gc->HpMin = 1;
   w.t.gc->gold = 5;
   w.t.gc->level = 2;
+  Scripted<int> rolls;
+  for (int i = 0; i < 6; ++i) rolls.values.insert(rolls.values.end(), {i % 2, 10 * i - 50});  // kind, push
+  w.g->randomRange = rolls.source();
+  w.t.player->transform().setPosition({-1, 0.7f, -13.1f});  // the front plane
   ASSERT_TRUE(w.catchNow());
   while (w.t.gc->HpMin > 0 && eng::Time::timeAsDouble < 5) w.t.frames(1);
+  const double died = eng::Time::timeAsDouble;
   EXPECT_EQ(w.t.gc->HpMin, 0);
   EXPECT_EQ(w.t.gc->gold, 1) << "2 x level taken";
-  EXPECT_EQ(w.t.count("moeda(Clone)") + w.t.count("moeda_prata(Clone)"), 6);
+  EXPECT_GT(w.t.gc->routineCount("playerdeath"), 0);
+  EXPECT_EQ(w.t.count("moeda(Clone)"), 3);
+  EXPECT_EQ(w.t.count("moeda_prata(Clone)"), 3);
+  EXPECT_EQ(rolls.asked.size(), 12u);
+  for (const auto& go : w.t.rt.objects())
+    if (go->name == "moeda(Clone)" || go->name == "moeda_prata(Clone)") {
+      auto* sprite = pickups::onOrBelow<eng::render::SpriteRenderer>(*go);
+      ASSERT_NE(sprite, nullptr);
+      EXPECT_NE(sprite->sortingLayerName, "frente") << "the grabber's coins keep their layer";
+    }
   EXPECT_FALSE(w.t.playerAnim->getBool("playermorto")) << "no knock-down";
+  // The death sequence slows the game down: the coins go 8 s of game time later.
   w.t.player->transform().setPosition({-12, 0.7f, -1.1f});  // out of their reach
-  w.t.seconds(7.9);
+  while (eng::Time::timeAsDouble - died < 7.9) w.t.frames(1);
   EXPECT_EQ(w.t.count("moeda(Clone)") + w.t.count("moeda_prata(Clone)"), 6);
-  w.t.seconds(0.2);
+  while (eng::Time::timeAsDouble - died < 8.1) w.t.frames(1);
   EXPECT_EQ(w.t.count("moeda(Clone)") + w.t.count("moeda_prata(Clone)"), 0) << "the coins go after 8 s";
 }
 

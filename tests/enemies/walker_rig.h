@@ -26,7 +26,7 @@ namespace walker_test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kGroundLayer = 1;
-constexpr int kPlayerLayer = 6;
+constexpr int kPlayerLayer = 15;  // "Player"
 constexpr int kEnemyLayer = 8;
 constexpr int kWallLayer = 10;
 

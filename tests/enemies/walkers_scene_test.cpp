@@ -17,6 +17,7 @@
 #include "engine/platform/random.h"
 #include "engine/scene/scene_manager.h"
 #include "player/PlayerController.h"
+#include "tests/world/rooms/play_rooms.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ struct PlayScene {
     eng::Random::setSeed(seed);
     EXPECT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
     rt.stepFrames(2, kFrame);
+    // The first room's entry switched the enemies' room off; it is on beside it here.
+    EXPECT_TRUE(rooms_test::switchOnRoom(rt, "sala_inimigos"));
   }
 };
 

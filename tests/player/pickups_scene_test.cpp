@@ -107,7 +107,14 @@ TEST(PickupsScene, TheExampleWalkCollectsEverything) {
   ASSERT_TRUE(script.loadFile(std::string(ASSETS_DIR) + "/input/pickups_walk.txt", errors))
       << (errors.empty() ? "" : errors.front());
   script.attach();
-  bool heldAfterBoomerang = false;
+  auto* panel = s.gc->panelPickupHud->getComponent<dropPanel>();
+  ASSERT_TRUE(panel && panel->textName.size() == 2 && panel->textName[0] && panel->textName[1]);
+  // The panel names the power-up taken, with the subtitle of its kind.
+  auto panelReads = [&](const char* name, const char* subtitle) {
+    EXPECT_EQ(panel->textName[0]->text, name);
+    EXPECT_EQ(panel->textName[1]->text, subtitle);
+  };
+  bool heldAfterBoomerang = false, heldAfterHeart = false;
   for (int f = 3; f <= 1100; ++f) {
     s.rt.step(kFrame);
     if (s.gc->bumerangue && !heldAfterBoomerang) {
@@ -115,9 +122,16 @@ TEST(PickupsScene, TheExampleWalkCollectsEverything) {
       EXPECT_EQ(s.gc->CurrentState, GameState::CUTSCENE) << "frame " << f;
       EXPECT_EQ(eng::Time::timeScale, 0.0f);
       EXPECT_TRUE(s.gc->panelPickupHud->activeSelf());
+      panelReads("Boomerang", "New skill!");
+    }
+    if (s.gc->HpMax == 8 && !heldAfterHeart) {
+      heldAfterHeart = true;
+      EXPECT_TRUE(s.gc->panelPickupHud->activeSelf());
+      panelReads("Heart of Fardun", "New power!");
     }
   }
   EXPECT_TRUE(heldAfterBoomerang);
+  EXPECT_TRUE(heldAfterHeart);
   EXPECT_EQ(s.gc->gold, 25);
   EXPECT_EQ(s.gc->HpMax, 8);
   EXPECT_EQ(s.gc->HpMin, 8);

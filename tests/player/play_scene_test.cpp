@@ -149,8 +149,8 @@ TEST(PlayerInPlayScene, TheTouchPanelDrivesThePlayerOnAHandheld) {
         EXPECT_EQ(input.uiElementAt(screenOf(button->name.c_str())), button);
       }
     }
-    EXPECT_EQ(panel->children().size(), 10u);
-    EXPECT_EQ(labels.size(), 10u) << "no two alike";
+    EXPECT_EQ(panel->children().size(), 12u);
+    EXPECT_EQ(labels.size(), 12u) << "no two alike";
   }
 }
 

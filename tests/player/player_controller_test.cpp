@@ -314,6 +314,19 @@ TEST(PlayerCases, RollRefusedInEachListedCase) {
   }
 }
 
+// The hint keeps its last state when the balloon hides: away from the walk trigger that
+// showed it, the roll comes back.
+TEST_F(PlayerTest, AHiddenDownPlaneHintRefusesNoRoll) {
+  gc->botas = true;
+  settle();
+  balao->getComponent<eng::Animator>()->play("balao_mapdown");
+  balao->setActive(false);
+  press(kDown);
+  press(kJump, 2);
+  frames(4);
+  EXPECT_TRUE(anim->isCurrentState("esquiva"));
+}
+
 TEST_F(PlayerTest, DownAndJumpInTheAirIsAnAirJump) {
   gc->botas = true;
   gc->capa = true;

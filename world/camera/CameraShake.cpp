@@ -26,9 +26,12 @@ void CameraShake::update() {
     virtualCameraNoise->amplitudeGain = ShakeAmplitude;
     virtualCameraNoise->frequencyGain = ShakeFrequency;
     ShakeElapsedTime -= eng::Time::deltaTime;
+    shaking_ = true;
   } else {
-    // The frequency gain keeps its last value.
-    virtualCameraNoise->amplitudeGain = 0;
+    // Its own shake over, the camera is stilled (the frequency gain keeps its last
+    // value); an idle shake leaves the camera to the others that drive it.
+    if (shaking_) virtualCameraNoise->amplitudeGain = 0;
+    shaking_ = false;
     ShakeElapsedTime = 0;
   }
 }

@@ -2,7 +2,9 @@
 // The camera shake: drives the noise channel of the follow camera on "CamController".
 // Callers start a shake by writing the time left into ShakeElapsedTime (a full shake
 // writes ShakeDuration); while it is above 0 the noise runs at ShakeAmplitude and
-// ShakeFrequency.
+// ShakeFrequency. Several shakes may drive the one camera (the game controller's
+// object carries one of its own): a shake that is idle leaves the camera alone, and
+// one whose time runs out stills it.
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 
@@ -28,4 +30,5 @@ class CameraShake : public eng::Behaviour {
 
  private:
   eng::Routine hitshake(float seconds);
+  bool shaking_ = false;  // this shake drove the camera at its last frame step
 };

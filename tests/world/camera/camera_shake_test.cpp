@@ -111,3 +111,25 @@ TEST(CameraShakeAlone, WithoutTheRigEveryStepDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CameraShakeTest, AnIdleShakeLeavesAnotherShakeDrivingTheCamera) {
+  // The game controller's object carries a second shake, which hits use.
+  auto* second = runtime.createObject("_GameController")->addComponent<CameraShake>();
+  frames(1);
+  for (CameraShake* idle : {shake, second}) {
+    CameraShake* running = idle == shake ? second : shake;
+    running->ShakeElapsedTime = 0.19f;
+    int shaking = 0;
+    for (int i = 0; i < 20; ++i) {
+      frames(1);
+      shaking += noise->amplitudeGain > 0 ? 1 : 0;
+    }
+    SCOPED_TRACE(idle == shake ? "the first idle" : "the second idle");
+    EXPECT_EQ(shaking, 12) << "0.19 s of shaking in 1/60 s frames, whichever shake steps last";
+    EXPECT_FLOAT_EQ(noise->amplitudeGain, 0.0f) << "stilled when it ends";
+  }
+}
+
+}  // namespace

@@ -121,7 +121,7 @@ TEST(ObjectsScene, TheArchersArrowsMeetTheRaisedShieldAndCostPointsNoLife) {
   eng::ScriptedInput script;
   script.attach();
   s.gc->CurrentState = GameState::GAMEPLAY;
-  s.player->transform().setPosition({87, 0.75f, -1.1f});
+  s.player->transform().setPosition({114.2f, 0.75f, -1.1f});  // close in front of the archer
   s.runtime.stepFrames(70, kFrame);  // on the floor, the shield's points applied after 1 s
   const int life = s.gc->HpMin;
   ASSERT_EQ(s.gc->shieldPontoMin, 3);
