@@ -92,6 +92,20 @@ void printEquipment(const _GameController& gc) {
   }
 }
 
+// The skills and the attributes: " skills=bumerangue,bat skillEquipado=bat STR=1 INT=0
+// DROP=1 points=0" ("-" for none), and the companions out now (" companions=pet,...").
+void printSkills(const eng::Runtime& runtime, const _GameController& gc) {
+  std::string owned;
+  for (const std::string& s : gc.skillname) owned += (owned.empty() ? "" : ",") + s;
+  std::printf(" skills=%s skillEquipado=%s STR=%d INT=%d DROP=%d points=%d", owned.empty() ? "-" : owned.c_str(),
+              gc.skillEquipado.empty() ? "-" : gc.skillEquipado.c_str(), gc.STR, gc.INT, gc.DROP, gc.atributoPoints);
+  std::string out;
+  for (const char* name : {"bumerangue(Clone)", "pet(Clone)", "presente(Clone)", "trampolim(Clone)", "bomba(Clone)"})
+    for (const auto& go : runtime.objects())
+      if (go->name == name && !go->isTemplate() && !go->isBeingDestroyed())
+        out += eng::str(out.empty() ? "" : ",", std::string_view(name).substr(0, std::string_view(name).find('(')));
+  if (!out.empty()) std::printf(" companions=%s", out.c_str());
+}
 
 // The language, the two volumes and the first binding of each rebindable action:
 // " lang=EN music=1 fx=0.9 keys=pular:<Keyboard>/space,atacar:<Keyboard>/h,...".
@@ -176,6 +190,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     printEquipment(*gc);
     std::printf(" shieldpoints=%d/%d velhos=%d", gc->shieldPontoMin, gc->shieldPontoMax, gc->QuantidadeVelhos);
     printSpeakingScene(*gc);
+    printSkills(runtime, *gc);
   }
   if (const _GameController* gc = _GameController::instance.get())
     std::printf(" rooms=%zu persist=%zu", gc->salasEncontradas.size(), gc->persist.size());

@@ -352,6 +352,19 @@ ENG_REFLECT(_GameController) {
   r.method("CancelHome", &G::CancelHome);
   r.method("delaySlotsInventory", &G::delaySlotsInventory);
 
+  r.field("slotDoAtributo", &G::slotDoAtributo);
+  r.method("openAtributos", &G::openAtributos);
+  r.method("exitAtributosMobile", &G::exitAtributosMobile);
+  r.method("atributoExit", &G::atributoExit);
+  r.method("atributoSlot", &G::atributoSlot);
+  r.method("aplicaAtributo", &G::aplicaAtributo);
+  r.method("addSTR", &G::addSTR);
+  r.method("addINT", &G::addINT);
+  r.method("addDROP", &G::addDROP);
+  r.method("textAtributo", &G::textAtributo);
+  r.method("checkAtributoBtn", &G::checkAtributoBtn);
+  r.method("abrirMapa", &G::abrirMapa);
+
   r.method("levelup", &G::levelup);
   r.method("weapondelay", &G::weapondelay);
   r.method("shieldstart", &G::shieldstart);

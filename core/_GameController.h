@@ -18,6 +18,7 @@
 #include "engine/ui/selectable.h"
 
 class AudioController;
+class AchievementController;
 class Hud;
 class CameraShake;
 class PlayerController;
@@ -373,6 +374,23 @@ class _GameController : public eng::Behaviour {
   // Keeps a button that a confirm release has just shown from taking that release.
   eng::Routine delaySlotsInventory(eng::Ref<eng::ui::Button> button);
 
+  // ---- attribute screen and map screen (_GameController_screens.cpp) ----
+  // The attribute screen opens only from free play and stops time; every close brings
+  // time back to 1 and free play, and lets the "atributos" action open it again.
+  void openAtributos();
+  void exitAtributosMobile();   // the on-screen close, at once
+  eng::Routine atributoExit();  // the close 0.1 s of real time later; one at a time
+  void atributoSlot(int slot);  // the attribute the next point goes to
+  void aplicaAtributo();
+  void addSTR();
+  void addINT();
+  void addDROP();
+  void textAtributo();
+  void checkAtributoBtn();  // on handheld devices, the on-screen button while points are left
+  // Free play <-> MAP; time stops while the map is shown. Without a map panel the map
+  // never opens.
+  void abrirMapa();
+
   // ---- text forms ----
   // A number in its shortest general decimal form: 20 -> "20", 12.5 -> "12.5".
   static std::string numberText(float value);
@@ -413,6 +431,10 @@ class _GameController : public eng::Behaviour {
   void placePointer(const eng::GameObject* target, float left = 0);
   void writeDestroyAmount();
   eng::Routine watchTitleLoad();
+  // Attribute screen helpers (_GameController_screens.cpp).
+  void closeAtributos();
+  bool spendPoint(int& attribute, void (::AchievementController::*hook)(int));
+  bool atributoExitPending_ = false;
 
   // Play time is summed in double precision; tempodejogo carries its float value.
   double playTime_ = 0;

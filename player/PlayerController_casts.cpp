@@ -1,9 +1,7 @@
 // The player's skill casts: the boomerang, the archer pet, the gift box and its
 // trampoline, the bomb roll and the bombs it drops.
 //
-// The boomerang flies on its projectile mover (Bullet); the trampoline "trampolim" is
-// reached by the names of its type and fields: a cast writes to it when the spawned
-// object carries one and quietly passes over it otherwise.
+// The boomerang flies on its projectile mover (Bullet).
 #include <cmath>
 #include <string_view>
 
@@ -11,6 +9,7 @@
 #include "core/_GameController.h"
 #include "enemies/Bullet.h"
 #include "player/PlayerController.h"
+#include "player/trampolim.h"
 #include "world/effects/rotate.h"
 
 namespace {
@@ -21,12 +20,6 @@ constexpr float kPetHeight = 2.0f;       // above the player
 constexpr float kTrampolineHeight = 0.4f;  // above the gift box
 constexpr float kCastSoundVolume = 0.5f;   // of the effect volume
 constexpr const char* kHomeTag = "Player";  // what the boomerang flies back to
-constexpr const char* kTrampolineType = "trampolim";
-
-eng::Component* componentNamed(eng::GameObject* go, std::string_view type) {
-  return go ? go->getComponent(type) : nullptr;
-}
-
 // The projectile speed and the spin of a boomerang, each changed by f.
 void turnBoomerang(eng::GameObject& b, float (*f)(float)) {
   if (auto* mover = b.getComponent<Bullet>()) mover->Velocidade = f(mover->Velocidade);
@@ -107,8 +100,7 @@ eng::Routine PlayerController::pig() {
   if (!payMana("pig")) co_return;
   if (trampolimPresenteTemp) eng::destroy(trampolimPresenteTemp);
   if (trampolimTemp) {
-    if (eng::Component* t = componentNamed(trampolimTemp, kTrampolineType))
-      if (eng::GameObject* rider = eng::referencedObject(*t, "porco")) eng::destroy(rider);
+    if (auto* t = trampolimTemp->getComponent<::trampolim>(); t && t->porco) eng::destroy(t->porco);
     eng::destroy(trampolimTemp);
   }
   trampolimPresenteTemp = spawn(trampolimPresente, "trampolimPresente", transform().position());

@@ -92,6 +92,30 @@ ENG_REFLECT(cutscene) {
   r.method("finalreuniao2", &cutscene::finalreuniao2);
   r.method("mirror1", &cutscene::mirror1);
   r.method("mirror2", &cutscene::mirror2);
+
+  r.method("stage1", &cutscene::stage1);
+  r.method("start1", &cutscene::start1);
+  r.method("reuniao", &cutscene::reuniao);
+  r.method("meninaend", &cutscene::meninaend);
+  r.method("guardaorc", &cutscene::guardaorc);
+  r.method("intro1", &cutscene::intro1);
+
+  r.method("armadurabota", &cutscene::armadurabota);
+  r.method("armaduracapacete", &cutscene::armaduracapacete);
+  r.method("armadurapeito", &cutscene::armadurapeito);
+  r.method("armaduraluva", &cutscene::armaduraluva);
+  r.method("armaduracapa", &cutscene::armaduracapa);
+  r.method("armadurabrinco", &cutscene::armadurabrinco);
+  r.method("armaduracolar", &cutscene::armaduracolar);
+  r.method("armaduraanel", &cutscene::armaduraanel);
+  r.method("armadurabota2", &cutscene::armadurabota2);
+  r.method("armaduracapacete2", &cutscene::armaduracapacete2);
+  r.method("armadurapeito2", &cutscene::armadurapeito2);
+  r.method("armaduraluva2", &cutscene::armaduraluva2);
+  r.method("armaduracapa2", &cutscene::armaduracapa2);
+  r.method("joiafinal", &cutscene::joiafinal);
+  r.method("endarmor", &cutscene::endarmor);
+  r.method("endarmor2", &cutscene::endarmor2);
 }
 
 // ---------------------------------------------------------------- life

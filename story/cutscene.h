@@ -134,6 +134,35 @@ class cutscene : public eng::Behaviour {
   eng::Routine mirror1();        // the player's facing flag: left
   eng::Routine mirror2();        // right
 
+  // ---- story scenes (cutscene_story.cpp) ----
+  eng::Routine stage1();     // the bed opening, 10.5 s to its line
+  eng::Routine start1();     // the prologue's end: fade, then the play scene 6 s later
+  eng::Routine reuniao();    // the meeting: three walk out through the door in 3 s
+  eng::Routine meninaend();  // the girl turns back and goes in 1 s
+  eng::Routine guardaorc();  // the guard and the orc: control back after exactly 12 s
+  void intro1();             // the own state machine plays "entra"
+
+  // ---- armour scenes (cutscene_armour.cpp): piece k of the armour table ----
+  eng::Routine armourFirst(int k);   // claim the piece, learn, then its first dialogue
+  eng::Routine armourSecond(int k);  // the second dialogue
+  void armourEnd(bool keepObj3);     // clear the scene away, the level music fades in
+  eng::Routine armadurabota() { return armourFirst(0); }
+  eng::Routine armaduracapacete() { return armourFirst(1); }
+  eng::Routine armadurapeito() { return armourFirst(2); }
+  eng::Routine armaduraluva() { return armourFirst(3); }
+  eng::Routine armaduracapa() { return armourFirst(4); }
+  eng::Routine armadurabrinco() { return armourFirst(5); }
+  eng::Routine armaduracolar() { return armourFirst(6); }
+  eng::Routine armaduraanel() { return armourFirst(7); }
+  eng::Routine armadurabota2() { return armourSecond(0); }
+  eng::Routine armaduracapacete2() { return armourSecond(1); }
+  eng::Routine armadurapeito2() { return armourSecond(2); }
+  eng::Routine armaduraluva2() { return armourSecond(3); }
+  eng::Routine armaduracapa2() { return armourSecond(4); }
+  eng::Routine joiafinal() { return armourSecond(5); }  // the three jewels share it
+  void endarmor() { armourEnd(true); }    // boots: obj[3] stays
+  void endarmor2() { armourEnd(false); }  // every other piece
+
  private:
   void findParts();
   ::_GameController* gc();
@@ -151,6 +180,8 @@ class cutscene : public eng::Behaviour {
   void dropDashCharge();
   void loopSkeleton(eng::GameObject* go, const char* clip);
   void dropWhenPlayed();
+  void play(eng::Animator* a, const char* state);
+  void handBack();  // GAMEPLAY and no more hold
 
   bool held_ = false;       // this scene's opening set CUTSCENE
 };

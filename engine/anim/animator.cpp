@@ -333,12 +333,12 @@ bool Animator::sample(double t, unsigned long long generation) {
   if (!clip.sprites.empty()) {
     size_t k = 0;
     while (k + 1 < clip.sprites.size() && clip.sprites[k + 1].time <= t + kEps) ++k;
-    if (clip.sprites[k].sprite != currentSprite) {
-      currentSprite = clip.sprites[k].sprite;
-      for (const auto& c : gameObject().components())
-        if (auto* target = dynamic_cast<AnimatedSpriteTarget*>(c.get()); target && c->alive())
-          target->setAnimatedSprite(currentSprite);
-    }
+    // Written at every step, not only on a change: a skin that swapped the sprite after
+    // the last step shows the frame's own sprite again once it stops swapping.
+    currentSprite = clip.sprites[k].sprite;
+    for (const auto& c : gameObject().components())
+      if (auto* target = dynamic_cast<AnimatedSpriteTarget*>(c.get()); target && c->alive())
+        target->setAnimatedSprite(currentSprite);
   }
   return true;
 }

@@ -7,7 +7,9 @@
 // times its speed and the state's speed; then, for the clip time reached:
 //   1. tracks write their values (when the value they hold changes, and on entering the
 //      state; see animator_controller.h for what a track can write), and the sprite of the
-//      frame goes to currentSprite and to the object's AnimatedSpriteTarget components;
+//      frame goes to currentSprite and to the object's AnimatedSpriteTarget components, at
+//      every step (a skin swapping it after animation shows the frame's own sprite again
+//      once it stops);
 //   2. frame events whose time was passed fire in time order: a message by name to the
 //      object's components (a routine of that name is started); a missing receiver is
 //      an error line;

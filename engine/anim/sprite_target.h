@@ -1,7 +1,7 @@
 #pragma once
 // The hook between animation and drawing: a component that shows sprites by name (the
-// sprite renderer) implements this, and animators on its object call it whenever the
-// frame of their clip names another sprite. It is called during the animation step,
+// sprite renderer) implements this, and animators on its object call it at every step
+// with the sprite their clip's frame names. It is called during the animation step,
 // after update and before late update, so that skins may swap the sprite by name in
 // late update, before drawing. The animator also keeps the name in currentSprite.
 #include <string>

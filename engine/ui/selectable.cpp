@@ -20,6 +20,7 @@ static void reflectSelectable(Reflector<S>& r) {
   r.field("normalColor", &S::normalColor);
   r.field("selectedColor", &S::selectedColor);
   r.field("disabledColor", &S::disabledColor);
+  r.field("onSelect", &S::selectCalls);
 }
 
 ENG_REFLECT(Button) {

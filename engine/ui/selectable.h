@@ -73,6 +73,10 @@ class Selectable : public Component {
 
   Signal<> onSelected;
   Signal<> onDeselected;
+  // Calls by method name made each time it becomes the selection (scene data
+  // "onSelect", after the select handlers), e.g. a choice that tells the menu which
+  // row is under the pointer.
+  std::vector<UICall> selectCalls;
 
   void onEnable() override;
   void onDisable() override;

@@ -134,6 +134,11 @@ bool UISystem::setSelected(GameObject* go) {
     deliver(*go, &SelectHandler::onSelect);
     if (keep)
       if (Selectable* s = go->getComponent<Selectable>()) s->onSelected.emit();
+    if (keep && selected_.get() == go)
+      if (Selectable* s = go->getComponent<Selectable>(); s && !s->selectCalls.empty()) {
+        const std::vector<UICall> calls = s->selectCalls;  // a call may rewrite them
+        invokeCalls(calls, *go);
+      }
   }
   return true;
 }

@@ -60,7 +60,7 @@ TEST(PickupsScene, TheRoomsPickupsAreWired) {
 
   int coins = 0;
   for (eng::GameObject* c : s.rt.findAllWithTag("coin")) {
-    ++coins;
+    if (c->root()->name == "pickups") ++coins;  // the first room's; the skills room has gems
     EXPECT_TRUE(c->getComponent<eng::Rigidbody2D>()) << c->name;
     auto* trigger = c->getComponent<eng::Collider2D>();
     EXPECT_TRUE(trigger && trigger->isTrigger()) << c->name;

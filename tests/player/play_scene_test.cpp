@@ -149,8 +149,8 @@ TEST(PlayerInPlayScene, TheTouchPanelDrivesThePlayerOnAHandheld) {
         EXPECT_EQ(input.uiElementAt(screenOf(button->name.c_str())), button);
       }
     }
-    EXPECT_EQ(panel->children().size(), 12u);
-    EXPECT_EQ(labels.size(), 12u) << "no two alike";
+    EXPECT_EQ(panel->children().size(), 15u);
+    EXPECT_EQ(labels.size(), 15u) << "no two alike";
   }
 }
 

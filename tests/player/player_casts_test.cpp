@@ -8,27 +8,11 @@
 
 #include "enemies/Bullet.h"
 #include "engine/scene/prefab.h"
+#include "player/trampolim.h"
 #include "tests/player/player_rig.h"
 #include "world/effects/rotate.h"
 
 namespace player_test {
-namespace {
-
-// Named as the trampoline the casts look for, and kept out of the type registry so it
-// never clashes with the real component.
-class TrampolineStandIn : public eng::Behaviour {
-  ENG_TYPE(TrampolineStandIn)
-  eng::Ref<eng::GameObject> porco;
-};
-
-}  // namespace
-
-const eng::TypeInfo& TrampolineStandIn::staticType() {
-  static const eng::TypeInfo& t = eng::Reflector<TrampolineStandIn>::build("trampolim");
-  return t;
-}
-void TrampolineStandIn::reflect(eng::Reflector<TrampolineStandIn>& r) { r.field("porco", &TrampolineStandIn::porco); }
-
 namespace {
 
 struct CastRig : PlayerRig {
@@ -127,7 +111,6 @@ TEST_F(CastTest, OnePetAtATimeAndNothingPaidForASecond) {
 // ---- gift box and trampoline ----
 
 TEST_F(CastTest, ASecondGiftBoxReplacesTheFirstAndItsTrampolineAndPig) {
-  pc->trampolimObj->root()->addComponent<TrampolineStandIn>()->porco = nullptr;
   settle();
   pc->startRoutine("pig");
   eng::GameObject* box = pc->trampolimPresenteTemp;
@@ -138,8 +121,9 @@ TEST_F(CastTest, ASecondGiftBoxReplacesTheFirstAndItsTrampolineAndPig) {
   EXPECT_NEAR(trampoline->transform().position().y, box->transform().position().y + 0.4f, 1e-4f);
   EXPECT_FLOAT_EQ(gc->Mpmin, 2) << "the trampoline is free";
   // The pig rides free of the trampoline in mid-bounce.
-  eng::GameObject* pig = rt.createObject("porco");
-  trampoline->getComponent<TrampolineStandIn>()->porco = pig;
+  eng::GameObject* pig = trampoline->getComponent<trampolim>()->porco;
+  ASSERT_TRUE(pig);
+  pig->setParent(nullptr);
 
   pc->startRoutine("pig");
   frames(1);

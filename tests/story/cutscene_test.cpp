@@ -363,7 +363,7 @@ TEST(CutsceneOpenings, EachOpeningValueTakesItsSteps) {
          EXPECT_FALSE(r.map->activeSelf());
          EXPECT_FALSE(r.ownBoxOn());
        }},
-      {"stage1", GameState::GAMEPLAY, false, Hidden, false, 0, {"stage1"},
+      {"stage1", GameState::CUTSCENE, false, Hidden, false, 2, {"stage1"},
        [](R& r) { EXPECT_TRUE(r.actors[4]->activeSelf()); }},
       {"chefe1", GameState::CUTSCENE, true, Hidden, false, 0, {"chefe"},
        [](R& r) {

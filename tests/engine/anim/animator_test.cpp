@@ -54,11 +54,17 @@ class SpriteProbe : public eng::Behaviour, public eng::AnimatedSpriteTarget {
   ENG_TYPE(SpriteProbe)
   std::string sprite;
   std::string seenInLateUpdate;
+  int calls = 0;
   void setAnimatedSprite(const std::string& name) override {
+    ++calls;
+    if (name != sprite) note("sprite " + name);
     sprite = name;
-    note("sprite " + name);
   }
-  void lateUpdate() override { seenInLateUpdate = sprite; }
+  // A skin swapping the sprite after animation.
+  void lateUpdate() override {
+    seenInLateUpdate = sprite;
+    sprite = "skin";
+  }
 };
 
 }  // namespace
@@ -377,7 +383,9 @@ TEST_F(AnimFixture, SpriteHook) {
   runTo(30);
   EXPECT_EQ(probe->seenInLateUpdate, "char_idle_1");
   runTo(70);
-  EXPECT_EQ(take(), (Lines{"1 sprite char_idle_0", "30 sprite char_idle_1", "60 sprite char_idle_0"}));
+  // Given at every step, so the swap of the step before never stays.
+  EXPECT_EQ(probe->seenInLateUpdate, "char_idle_0");
+  EXPECT_EQ(probe->calls, 70);
 }
 
 TEST_F(AnimFixture, ParameterMistakesWarnOnce) {

@@ -224,6 +224,28 @@ TEST_F(Menu, ClickCallsMethodsByNameFromSceneData) {
   EXPECT_TRUE(log.contains("its target is gone"));
 }
 
+TEST_F(Menu, SelectingCallsTheMethodsOfItsSelectList) {
+  add("forca", {0, 0});
+  Button* b = add("sorte", {0, 100});
+  auto* controller = rt.createObject("_GameController");
+  auto* receiver = controller->addComponent<MenuReceiver>();
+  rt.flushStarts();
+  ByName resolver(rt);
+  eng::LoadContext ctx;
+  ctx.resolver = &resolver;
+  ASSERT_EQ(eng::readField(*b, "onSelect",
+                           eng::Json::parse(R"([{"target": "_GameController", "method": "setTab", "argument": 2}])"), ctx),
+            "");
+  for (auto& fix : ctx.fixups) ASSERT_EQ(fix(resolver), "");
+  eng::ui::setSelected(buttons["sorte"]);
+  eng::ui::setSelected(buttons["sorte"]);  // no change, no call
+  EXPECT_EQ(receiver->calls, (std::vector<std::string>{"setTab 2"}));
+  eng::ui::setSelected(buttons["forca"]);
+  eng::ui::setSelected(buttons["sorte"]);
+  EXPECT_EQ(receiver->calls, (std::vector<std::string>{"setTab 2", "setTab 2"}));
+  EXPECT_EQ(probe("sorte").selects, 2);
+}
+
 // A confirmation's "yes" closes its own panel and brings back what it covered.
 TEST_F(Menu, ASetActiveCallSwitchesItsTargetEvenWhenItIsOff) {
   auto* panel = rt.createObject("confirm", canvas);
