@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/engine.h"
@@ -103,23 +104,105 @@ struct HostRoom {
 };
 
 // ---- raw Box2D ----
+//
+// The same room with what the host adds around Box2D done by hand, as plainly as a
+// game without the host would: a layer filter, a contact listener, each contact told to
+// both sides on enter, on every step it stays and on exit, and the bodies' poses
+// written back to a pose per object.
 
 struct RawRoom {
+  // What a fixture stands for: its layer and whoever hears of its contacts.
+  struct Owner {
+    int layer = 0;
+    bool trigger = false;
+    bool listens = false;
+    long long heard = 0;
+    float x = 0, y = 0, angle = 0;  // the pose written back after each step
+  };
+
+  struct LayerFilter : b2ContactFilter {
+    unsigned collides[32] = {};
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+      const Owner* oa = owner(a);
+      const Owner* ob = owner(b);
+      return ((collides[oa->layer] >> ob->layer) & 1u) != 0;
+    }
+  };
+
+  // Touching pairs as Box2D reports them; each step tells enter, stay and exit.
+  struct Contacts : b2ContactListener {
+    struct Key {
+      const b2Fixture* a;
+      const b2Fixture* b;
+      bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+      size_t operator()(const Key& k) const {
+        return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
+      }
+    };
+    struct State {
+      bool touching = true;
+    };
+    std::unordered_map<Key, State, KeyHash> pairs;
+    static Key keyOf(b2Contact* c) {
+      const b2Fixture* a = c->GetFixtureA();
+      const b2Fixture* b = c->GetFixtureB();
+      return a < b ? Key{a, b} : Key{b, a};
+    }
+    void BeginContact(b2Contact* c) override { pairs[keyOf(c)].touching = true; }
+    void EndContact(b2Contact* c) override {
+      if (auto it = pairs.find(keyOf(c)); it != pairs.end()) it->second.touching = false;
+    }
+    void deliver() {
+      for (auto it = pairs.begin(); it != pairs.end();) {
+        Owner* a = owner(it->first.a);
+        Owner* b = owner(it->first.b);
+        // enter, stay or exit: each heard by both sides that listen (platforms do not)
+        if (a->listens) ++a->heard;
+        if (b->listens) ++b->heard;
+        if (!it->second.touching) it = pairs.erase(it);
+        else ++it;
+      }
+    }
+  };
+
+  static Owner* owner(const b2Fixture* f) {
+    return reinterpret_cast<Owner*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+  }
+
+  LayerFilter filter;
+  Contacts contacts;
   b2World world{b2Vec2(0, -9.81f)};
+  std::vector<std::unique_ptr<Owner>> owners;
   std::vector<b2Body*> enemies;
+  std::vector<std::pair<b2Body*, Owner*>> moving;
   long long steps = 0;
 
   struct Closest : b2RayCastCallback {
     float fraction = -1;
     float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fr) override {
-      if ((f->GetFilterData().categoryBits & 0x2) == 0) return -1;
+      if (owner(f)->layer != 1) return -1;
       fraction = fr;
       return fr;
     }
   };
 
-  RawRoom() {
-    auto staticBox = [&](eng::Vec2 p, float hx, float hy, bool sensor, uint16 category) {
+  // The layers meet as the game's collision matrix says (the host reads the same file).
+  explicit RawRoom(const eng::PhysicsSettings& layers) {
+    for (int a = 0; a < 32; ++a)
+      for (int b = 0; b < 32; ++b)
+        if (layers.layersCollide(a, b)) filter.collides[a] |= 1u << b;
+    world.SetContactFilter(&filter);
+    world.SetContactListener(&contacts);
+    auto ownerFor = [&](int layer, bool trigger) {
+      owners.push_back(std::make_unique<Owner>());
+      owners.back()->layer = layer;
+      owners.back()->trigger = trigger;
+      owners.back()->listens = layer != 1;
+      return owners.back().get();
+    };
+    auto staticBox = [&](eng::Vec2 p, float hx, float hy, bool sensor, int layer) {
       b2BodyDef def;
       def.position.Set(p.x, p.y);
       b2Body* b = world.CreateBody(&def);
@@ -129,11 +212,11 @@ struct RawRoom {
       fd.shape = &shape;
       fd.isSensor = sensor;
       fd.friction = 0.4f;
-      fd.filter.categoryBits = category;
+      fd.userData.pointer = reinterpret_cast<uintptr_t>(ownerFor(layer, sensor));
       b->CreateFixture(&fd);
     };
-    for (int i = 0; i < kPlatforms; ++i) staticBox({platformX(i), platformY(i)}, 4.5f, 0.25f, false, 0x2);
-    for (int s = 0; s < kSensors; ++s) staticBox(sensorAt(s), 0.2f, 0.2f, true, 0x4);
+    for (int i = 0; i < kPlatforms; ++i) staticBox({platformX(i), platformY(i)}, 4.5f, 0.25f, false, 1);
+    for (int s = 0; s < kSensors; ++s) staticBox(sensorAt(s), 0.2f, 0.2f, true, 14);
     for (int e = 0; e < kEnemies; ++e) {
       b2BodyDef def;
       def.type = b2_dynamicBody;
@@ -147,13 +230,15 @@ struct RawRoom {
       fd.shape = &shape;
       fd.density = 1;
       fd.friction = 0.4f;
-      fd.filter.categoryBits = 0x1;
+      Owner* o = ownerFor(8, false);
+      fd.userData.pointer = reinterpret_cast<uintptr_t>(o);
       b->CreateFixture(&fd);
       b2MassData md;
       b->GetMassData(&md);
       md.mass = 1;
       b->SetMassData(&md);
       enemies.push_back(b);
+      moving.emplace_back(b, o);
     }
     for (int i = 0; i < kWarmSteps; ++i) step();
   }
@@ -166,6 +251,13 @@ struct RawRoom {
       enemies[e]->SetLinearVelocity(v);
     }
     world.Step(kStep, 8, 3);
+    for (auto& [body, o] : moving) {
+      const b2Vec2 p = body->GetPosition();
+      o->x = p.x;
+      o->y = p.y;
+      o->angle = body->GetAngle();
+    }
+    contacts.deliver();
     float sum = 0;
     for (int r = 0; r < kRays; ++r) {
       const b2Vec2 from = enemies[r]->GetPosition();
@@ -189,9 +281,22 @@ void BM_RoomHost(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomHost)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
+// The collision matrix of the game's settings, as the host loads it.
+// (Read once, while no other runtime is alive.)
+const eng::PhysicsSettings& gameLayers() {
+  static const eng::PhysicsSettings settings = [] {
+    eng::Runtime rt;
+    return rt.system<eng::PhysicsWorld>().settings();
+  }();
+  return settings;
+}
+
 void BM_RoomRaw(benchmark::State& state) {
-  RawRoom room;
+  RawRoom room(gameLayers());
   for (auto _ : state) benchmark::DoNotOptimize(room.step());
+  long long heard = 0;
+  for (const auto& o : room.owners) heard += o->heard;
+  state.counters["contacts/step"] = static_cast<double>(heard) / static_cast<double>(room.steps);
 }
 BENCHMARK(BM_RoomRaw)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
@@ -216,8 +321,9 @@ ENG_REFLECT_NAMED(Listener, "BenchPhysicsListener") { (void)r; }
 // shared machine; the median of the blocks' ratios.
 double interleavedRatio() {
   using Clock = std::chrono::steady_clock;
+  const eng::PhysicsSettings layers = gameLayers();
   HostRoom host;
-  RawRoom raw;
+  RawRoom raw(layers);
   std::vector<double> ratios;
   float sink = 0;
   for (int block = 0; block < 41; ++block) {
@@ -245,6 +351,6 @@ int main(int argc, char** argv) {
   if (host != reporter.perStep.end() && raw != reporter.perStep.end() && raw->second > 0)
     std::printf("physics room: host %.1f us, raw %.1f us per step (medians), ratio %.3f\n", host->second,
                 raw->second, host->second / raw->second);
-  std::printf("physics room: ratio host / raw, interleaved = %.3f (aim: below 1.25)\n", interleavedRatio());
+  std::printf("physics room: ratio host / raw, interleaved = %.3f (aim: below 1.1)\n", interleavedRatio());
   return 0;
 }

@@ -1,7 +1,10 @@
 // Building a frame's draw list: sprites sorted by layer, order and depth, and a
-// screen of interface text; and mixing sound.
+// screen of interface text; a frame of the play scene drawn by the software renderer
+// and read back as for a screenshot; and mixing sound.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,10 @@
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sdl_backend.h"
+#include "engine/res/data_dir.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/store.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_system.h"
 
@@ -58,6 +65,45 @@ void BM_InterfaceScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InterfaceScreen);
+
+// The play scene after its opening, each frame stepped and then drawn into the
+// 1280 x 720 picture and read back, as a headless run with a screenshot takes it.
+void BM_PlaySceneSoftwareFrame(benchmark::State& state) {
+  eng::setStderrEnabled(false);
+  std::string dir = (std::filesystem::temp_directory_path() / "adventure-bench-render-XXXXXX").string();
+  if (!mkdtemp(dir.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  eng::setDataDirectory(dir);
+  {
+    eng::Runtime rt;
+    auto& rs = rt.system<eng::render::RenderSystem>();
+    auto backend = eng::render::SdlBackend::offscreen(1280, 720);
+    if (!backend) {
+      state.SkipWithError("no software renderer");
+      return;
+    }
+    eng::render::SdlBackend* sdl = backend.get();
+    rs.setBackend(std::move(backend));
+    if (!eng::SceneManager::get().loadSceneNow("game")) {
+      state.SkipWithError("the play scene did not load");
+      return;
+    }
+    rt.stepFrames(120, 1.0f / 60.0f);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    for (auto _ : state) {
+      rt.step(1.0f / 60.0f);
+      sdl->capture(rs.lastFrame(), px, w, h);
+      benchmark::DoNotOptimize(px.data());
+    }
+  }
+  eng::KeyValueStore::closeShared();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_PlaySceneSoftwareFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MixSources(benchmark::State& state) {
   eng::setStderrEnabled(false);

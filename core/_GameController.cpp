@@ -607,10 +607,25 @@ void _GameController::takeWrittenPlayTime() {
 
 void _GameController::atualinaTempo() {
   takeWrittenPlayTime();
+  // The text changes once a second: within the same second, with the same caption on the
+  // same text object, all is as it was written last time.
+  const double second = playTimeSecond(playTime_);
+  const eng::ui::Text* target = txtTime.get();
+  const bool captioned = static_cast<size_t>(kPlayTimeLabel) < menu.size();
+  if (second == shownSecond_ && timeText == shownTime_ && target == shownOn_ &&
+      (!target || (target->text == shownText_ && captioned == shownLabelled_ &&
+                   (!captioned || menu[kPlayTimeLabel] == shownLabel_))))
+    return;
   timeText = playTimeText(playTime_);
+  shownSecond_ = second;
+  shownTime_ = timeText;
+  shownOn_ = target;
   if (!txtTime) return;
   const std::string& caption = textAt(menu, kPlayTimeLabel, "menu");
   setText(txtTime, caption.empty() ? timeText : caption + ": " + timeText);
+  shownLabelled_ = captioned;
+  shownLabel_ = caption;
+  shownText_ = txtTime->text;
 }
 
 std::string _GameController::numberText(float value) {
@@ -625,10 +640,13 @@ std::string _GameController::numberText(float value) {
   return s;
 }
 
-std::string _GameController::playTimeText(double seconds) {
+double _GameController::playTimeSecond(double seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) seconds = 0;
-  double inDay = std::fmod(std::floor(seconds), kSecondsPerDay);
-  int total = static_cast<int>(inDay);
+  return std::fmod(std::floor(seconds), kSecondsPerDay);
+}
+
+std::string _GameController::playTimeText(double seconds) {
+  int total = static_cast<int>(playTimeSecond(seconds));
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
   return buf;

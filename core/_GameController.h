@@ -396,6 +396,8 @@ class _GameController : public eng::Behaviour {
   static std::string numberText(float value);
   // Hours, minutes and seconds of a play time as "HH:MM:SS"; whole days are not shown.
   static std::string playTimeText(double seconds);
+  // The whole second of the day that playTimeText shows.
+  static double playTimeSecond(double seconds);
 
   // The player wakes in a room. When no room trigger took it in at the bed (every room
   // is still off), the room holding the bed is switched on or, when the bed lies in none
@@ -439,6 +441,11 @@ class _GameController : public eng::Behaviour {
   // Play time is summed in double precision; tempodejogo carries its float value.
   double playTime_ = 0;
   float playTimeWritten_ = 0;
+  // What atualinaTempo wrote last, to write again only when the second or label changes.
+  double shownSecond_ = -1;
+  const eng::ui::Text* shownOn_ = nullptr;
+  bool shownLabelled_ = false;
+  std::string shownLabel_, shownTime_, shownText_;
   // Gamepads this controller set rumbling, stopped with it.
   std::vector<int> rumblePads_;
 };

@@ -56,6 +56,12 @@ eng::Routine bat::baixo() {
   speed *= kAfterSwoop;
 }
 
+void bat::onDisable() {
+  if (!seguebaixo) return;
+  seguebaixo = false;
+  speed *= kAfterSwoop;
+}
+
 void bat::fixedUpdate() {
   if (rayPivo && eng::Physics2D::raycast(rayPivo->position().xy(), kRight.xy(), RayH, layerGround)) {
     eng::logDebug("morcego colisou com gorund");

@@ -40,6 +40,9 @@ class bat : public eng::Behaviour {
   void start() override;
   void fixedUpdate() override;
   void onTriggerEnter2D(eng::Collider2D& other) override;
+  // Switched off mid-swoop (its room going off), the swoop's routine stops with it: the
+  // swoop ends there as it would have, so the bat does not sink for good once back.
+  void onDisable() override;
 
   void mirror();
   eng::Routine baixo();

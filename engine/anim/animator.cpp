@@ -337,7 +337,7 @@ bool Animator::sample(double t, unsigned long long generation) {
     // the last step shows the frame's own sprite again once it stops swapping.
     currentSprite = clip.sprites[k].sprite;
     for (const auto& c : gameObject().components())
-      if (auto* target = dynamic_cast<AnimatedSpriteTarget*>(c.get()); target && c->alive())
+      if (auto* target = componentCast<AnimatedSpriteTarget>(c.get()); target && c->alive())
         target->setAnimatedSprite(currentSprite);
   }
   return true;

@@ -261,6 +261,8 @@ class Reflector {
   static const TypeInfo& build(const char* name) {
     auto* t = new TypeInfo();  // lives for the whole run, like the type itself
     t->name = name;
+    t->cppType = &typeid(T);
+    t->frameSteps = ownFrameSteps();
     if constexpr (!std::is_abstract_v<T>) t->create = [] { return std::unique_ptr<Component>(new T()); };
     Reflector<T> r(*t);
     T::reflect(r);
@@ -348,6 +350,31 @@ class Reflector {
 
  private:
   explicit Reflector(TypeInfo& t) : type_(t) {}
+
+  // Which of the frame steps T declares itself, or takes from a class between it and
+  // Behaviour: what is left at Behaviour's empty body needs no call. A step that
+  // cannot be told (an overloaded name) counts as its own. (A member of the friend
+  // Reflector<T>, so that private overrides are seen too.)
+  static constexpr unsigned ownFrameSteps() {
+    unsigned steps = 0;
+    if constexpr (requires { &T::fixedUpdate; }) {
+      if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>) steps |= kFixedUpdateStep;
+    } else {
+      steps |= kFixedUpdateStep;
+    }
+    if constexpr (requires { &T::update; }) {
+      if constexpr (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) steps |= kUpdateStep;
+    } else {
+      steps |= kUpdateStep;
+    }
+    if constexpr (requires { &T::lateUpdate; }) {
+      if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()>) steps |= kLateUpdateStep;
+    } else {
+      steps |= kLateUpdateStep;
+    }
+    return steps;
+  }
+
   TypeInfo& type_;
 };
 

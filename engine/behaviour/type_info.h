@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -99,9 +100,17 @@ struct MethodInfo {
   std::function<Routine(Component&, const std::any*)> make;
 };
 
+// The frame steps a behaviour class has of its own (see TypeInfo::frameSteps).
+enum FrameStep : unsigned { kFixedUpdateStep = 1, kUpdateStep = 2, kLateUpdateStep = 4, kAllFrameSteps = 7 };
+
 struct TypeInfo {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
+  // The class it was declared for, and which frame steps that class (or a base below
+  // Behaviour) gives a body of its own: the frame loop calls only those. A component
+  // of another class (a subclass without a type of its own) gets every step.
+  const std::type_info* cppType = nullptr;
+  unsigned frameSteps = kAllFrameSteps;
   // Lower starts first among the components that start in the same pass.
   int startPriority = 0;
   std::vector<FieldInfo> fields;

@@ -75,6 +75,7 @@ float InputAction::readValue() const { return vector_ ? value_.magnitude() : val
 void InputAction::enable() {
   if (enabled_) return;
   enabled_ = true;
+  noteInputChange();
   needsRelease_ = false;
   if (!initialStateCheck_ && phase_ == InputPhase::Waiting)
     if (InputSystem* sys = InputSystem::current()) {
@@ -83,7 +84,11 @@ void InputAction::enable() {
     }
 }
 
-void InputAction::disable() { enabled_ = false; }
+void InputAction::disable() {
+  if (!enabled_) return;
+  enabled_ = false;
+  noteInputChange();
+}
 
 void InputAction::removeCallback(int id) {
   if (!started_.remove(id) && !performed_.remove(id)) cancelled_.remove(id);
@@ -110,6 +115,38 @@ void InputAction::reparse(int index) {
   if (parsed_.size() < bindings_.size()) parsed_.resize(bindings_.size());
   parsed_[i] = ControlPath{};
   if (!bindings_[i].isComposite) ControlPath::parse(bindings_[i].effectivePath(), parsed_[i]);
+  ++parsedVersion_;
+  noteInputChange();
+}
+
+const std::vector<std::vector<InputDevice*>>& InputAction::matches(const std::vector<InputDevice*>& devices) const {
+  bool same = matchedVersion_ == parsedVersion_ && matchedDevices_.size() == devices.size();
+  for (size_t d = 0; same && d < devices.size(); ++d)
+    same = matchedDevices_[d].first == devices[d] && matchedDevices_[d].second == devices[d]->id();
+  if (same) return matched_;
+  matchedDevices_.clear();
+  for (InputDevice* dev : devices) matchedDevices_.emplace_back(dev, dev->id());
+  matchedVersion_ = parsedVersion_;
+  matched_.assign(bindings_.size(), {});
+  for (size_t i = 0; i < bindings_.size(); ++i) {
+    const ControlPath& p = parsed_[i];
+    if (p.layoutKey.empty()) continue;
+    for (InputDevice* dev : devices)
+      if (deviceMatches(*dev, p)) matched_[i].push_back(dev);
+  }
+  return matched_;
+}
+
+void InputAction::takeControl(const Sample& s) {
+  const int id = s.device ? s.device->id() : -1;
+  if (s.device == controlDevice_ && id == controlDeviceId_ && s.path == controlPath_ && controlVersion_ == parsedVersion_)
+    return;
+  if (s.device && s.path) control_ = "<" + s.device->layout() + ">/" + s.path->control;
+  else control_.clear();
+  controlDevice_ = s.device;
+  controlDeviceId_ = id;
+  controlPath_ = s.path;
+  controlVersion_ = parsedVersion_;
 }
 
 bool InputAction::applyBindingOverride(int index, std::string_view path) {
@@ -162,6 +199,7 @@ std::string InputAction::bindingDisplayString(int index, bool omitDevice) const 
 }
 
 InputAction::Sample InputAction::sample(const std::vector<InputDevice*>& devices) const {
+  const std::vector<std::vector<InputDevice*>>& matched = matches(devices);
   Sample best;
   Sample driving;
   auto consider = [&](Sample s) {
@@ -178,9 +216,7 @@ InputAction::Sample InputAction::sample(const std::vector<InputDevice*>& devices
       float strongest = 0;
       for (size_t k = i + 1; k < bindings_.size() && bindings_[k].isPartOfComposite; ++k) {
         const ControlPath& p = parsed_[k];
-        if (p.layoutKey.empty()) continue;
-        for (InputDevice* dev : devices) {
-          if (!deviceMatches(*dev, p)) continue;
+        for (InputDevice* dev : matched[k]) {
           float v = dev->read(p.controlKey);
           auto slot = static_cast<size_t>(bindings_[k].part);
           parts[slot] = std::max(parts[slot], v);
@@ -204,9 +240,7 @@ InputAction::Sample InputAction::sample(const std::vector<InputDevice*>& devices
       continue;
     }
     const ControlPath& p = parsed_[i];
-    if (p.layoutKey.empty()) continue;
-    for (InputDevice* dev : devices) {
-      if (!deviceMatches(*dev, p)) continue;
+    for (InputDevice* dev : matched[i]) {
       Sample s;
       s.value = vector_ ? dev->readVec2(p.controlKey) : Vec2{dev->read(p.controlKey), 0};
       s.magnitude = vector_ ? s.value.magnitude() : std::fabs(s.value.x);
@@ -217,9 +251,7 @@ InputAction::Sample InputAction::sample(const std::vector<InputDevice*>& devices
     }
   }
   // The binding already driving the action keeps it on a tie.
-  Sample& chosen = driving.binding >= 0 && driving.magnitude >= best.magnitude ? driving : best;
-  if (chosen.device && chosen.path) chosen.control = "<" + chosen.device->layout() + ">/" + chosen.path->control;
-  return chosen;
+  return driving.binding >= 0 && driving.magnitude >= best.magnitude ? driving : best;
 }
 
 void InputAction::dispatch(InputPhase phase, double time) {
@@ -248,7 +280,7 @@ void InputAction::evaluate(const std::vector<InputDevice*>& devices, double time
   }
   auto begin = [&] {
     value_ = s.value;
-    control_ = s.control;
+    takeControl(s);
     driving_ = s.binding;
     phase_ = InputPhase::Performed;
     dispatch(InputPhase::Started, time);
@@ -267,7 +299,7 @@ void InputAction::evaluate(const std::vector<InputDevice*>& devices, double time
       end();
     } else {
       value_ = s.value;
-      control_ = s.control;
+      takeControl(s);
       driving_ = s.binding;
     }
     return;
@@ -278,7 +310,7 @@ void InputAction::evaluate(const std::vector<InputDevice*>& devices, double time
     end();
   } else if (!(s.value == value_)) {
     value_ = s.value;
-    control_ = s.control;
+    takeControl(s);
     driving_ = s.binding;
     dispatch(InputPhase::Performed, time);
   }

@@ -177,7 +177,6 @@ class InputAction {
     int binding = -1;
     const InputDevice* device = nullptr;  // the strongest control's, for its path
     const ControlPath* path = nullptr;
-    std::string control;
   };
 
   void dispatch(InputPhase phase, double time);
@@ -185,6 +184,10 @@ class InputAction {
   // Reads the bindings against the connected devices and fires what changed.
   void evaluate(const std::vector<InputDevice*>& devices, double time);
   Sample sample(const std::vector<InputDevice*>& devices) const;
+  // The devices each binding reads, kept until the devices or the paths change.
+  const std::vector<std::vector<InputDevice*>>& matches(const std::vector<InputDevice*>& devices) const;
+  // Makes the sample's control the active one ("<Keyboard>/space").
+  void takeControl(const Sample& s);
   void reparse(int index);
 
   InputActionMap* map_ = nullptr;
@@ -196,6 +199,15 @@ class InputAction {
   bool vector_ = false;
   std::vector<InputBinding> bindings_;
   std::vector<ControlPath> parsed_;  // per binding; layout empty when not a control path
+  unsigned long long parsedVersion_ = 1;  // changes with every path parsed anew
+  mutable std::vector<std::vector<InputDevice*>> matched_;
+  mutable std::vector<std::pair<const InputDevice*, int>> matchedDevices_;  // device and id
+  mutable unsigned long long matchedVersion_ = 0;
+  // What control_ was made from.
+  const InputDevice* controlDevice_ = nullptr;
+  int controlDeviceId_ = -1;
+  const ControlPath* controlPath_ = nullptr;
+  unsigned long long controlVersion_ = 0;
   bool enabled_ = false;
   bool needsRelease_ = false;
   InputPhase phase_ = InputPhase::Waiting;

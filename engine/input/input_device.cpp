@@ -12,7 +12,12 @@ bool endsWithAxis(const std::string& k) {
   return k.size() > 2 && k[k.size() - 2] == '/' && (k.back() == 'x' || k.back() == 'y');
 }
 
+unsigned long long g_inputChanges = 1;
+
 }  // namespace
+
+void noteInputChange() { ++g_inputChanges; }
+unsigned long long inputChangeCount() { return g_inputChanges; }
 
 Vec2 applyStickDeadZone(Vec2 raw) {
   if (raw.magnitude() < InputDevice::kStickDeadZoneMin) return {};
@@ -88,6 +93,7 @@ void InputDevice::set(const std::string& key, float v, std::vector<ControlChange
   auto it = values_.find(key);
   float before = it == values_.end() ? 0.0f : it->second;
   if (before == v) return;
+  noteInputChange();
   if (v == 0) values_.erase(key);
   else values_[key] = v;
   if (changes) changes->push_back({key, before, v});

@@ -90,4 +90,10 @@ class InputDevice {
 // Applies the radial stick dead zone described above.
 Vec2 applyStickDeadZone(Vec2 raw);
 
+// Counts the changes that can change what input actions read or do: control values,
+// devices connected or not, actions switched on or off, binding paths. Reading the
+// actions again after no change finds nothing new.
+void noteInputChange();
+unsigned long long inputChangeCount();
+
 }  // namespace eng

@@ -52,12 +52,14 @@ InputDevice* InputSystem::addDevice(std::string_view layout, std::string_view na
   for (auto& d : devices_)
     if (!d->connected_ && equalsIgnoreCase(d->layout(), layout) && d->name() == n) {
       d->connected_ = true;
+      noteInputChange();
       if (d->isGamepad()) currentGamepad_ = d->id();
       notify(*d, DeviceChange::Reconnected);
       return d.get();
     }
   devices_.push_back(std::make_unique<InputDevice>(nextDeviceId_++, std::string(layout), n, kind));
   InputDevice* d = devices_.back().get();
+  noteInputChange();
   if (d->isGamepad()) currentGamepad_ = d->id();
   notify(*d, DeviceChange::Added);
   return d;
@@ -69,6 +71,7 @@ void InputSystem::disconnectDevice(int id) {
   d->resetState(nullptr);
   d->setMotorSpeeds(0, 0);
   d->connected_ = false;
+  noteInputChange();
   if (currentGamepad_ == id) {
     currentGamepad_ = 0;
     for (auto it = devices_.rbegin(); it != devices_.rend(); ++it)
@@ -164,6 +167,9 @@ void InputSystem::addSource(InputSource* source) {
 void InputSystem::removeSource(InputSource* source) { std::erase(sources_, source); }
 
 void InputSystem::evaluateActions() {
+  // After a pass that nothing changed since it began, another finds nothing new.
+  if (inputChangeCount() == evaluatedAt_) return;
+  evaluatedAt_ = inputChangeCount();
   std::vector<InputDevice*> devs = connected();
   const double now = Time::realtimeAsDouble;
   for (auto& asset : InputActionAsset::liveAssets())

@@ -157,6 +157,7 @@ class InputSystem : public System {
   std::vector<Event> queue_;
   std::vector<InputSource*> sources_;
   long long eventCount_ = 0;
+  unsigned long long evaluatedAt_ = 0;  // inputChangeCount() when the last pass began
   long long verticalDownFrame_ = -1;
   long long horizontalDownFrame_ = -1;
   int updating_ = 0;

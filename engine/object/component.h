@@ -1,4 +1,10 @@
 #pragma once
+#include <cstddef>
+#include <limits>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
 #include "engine/behaviour/type_info.h"
 #include "engine/object/object.h"
 
@@ -7,6 +13,20 @@ namespace eng {
 class GameObject;
 class Transform;
 class Runtime;
+class Component;
+
+namespace component_detail {
+// Every class of component that was added to an object gets a small number of its
+// own, its class slot (-1 for one made some other way).
+int classSlotOf(const std::type_info& dynamicType);
+int classSlotCount();
+inline constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::max();
+inline constexpr std::ptrdiff_t kNotA = std::numeric_limits<std::ptrdiff_t>::min();
+// Per target type: for each class slot, where a T sits inside a component of that
+// class, or kNotA. Learnt from the first component of each class asked about.
+template <class T>
+inline std::vector<std::ptrdiff_t> castOffsets;
+}  // namespace component_detail
 
 // Anything that an object owns and scene data can place: behaviours, bodies,
 // colliders, renderers, sources. Owned by its object, removed with it.
@@ -42,6 +62,8 @@ class Component : public Object {
 
   // Whether this is a behaviour, with frame steps and routines.
   virtual bool isBehaviour() const { return false; }
+  // The class slot (see componentCast).
+  int classSlot() const { return classSlot_; }
 
  protected:
   Component() = default;
@@ -62,6 +84,30 @@ class Component : public Object {
   bool destroyed_ = false;  // removal under way
   bool leaving_ = false;    // asked to go at the end of this frame
   unsigned long long serial_ = 0;
+  int classSlot_ = -1;
 };
+
+// The component as a T, or none: what dynamic_cast<T*> gives, without its cost
+// after the first component of each class (a class's layout is fixed, so where a T
+// sits inside it is learnt once).
+template <class T>
+T* componentCast(Component* c) {
+  using namespace component_detail;
+  if (!c) return nullptr;
+  const int slot = c->classSlot();
+  if (slot < 0) return dynamic_cast<T*>(c);
+  auto& table = castOffsets<std::remove_cv_t<T>>;
+  if (static_cast<size_t>(slot) >= table.size()) table.resize(static_cast<size_t>(classSlotCount()), kUnknown);
+  std::ptrdiff_t& off = table[static_cast<size_t>(slot)];
+  if (off == kUnknown) {
+    T* t = dynamic_cast<T*>(c);
+    off = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotA;
+  }
+  return off == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+}
+template <class T>
+const T* componentCast(const Component* c) {
+  return componentCast<const T>(const_cast<Component*>(c));
+}
 
 }  // namespace eng

@@ -1,12 +1,32 @@
 #include "engine/object/game_object.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/behaviour/behaviour.h"
 #include "engine/log/log.h"
 #include "engine/time/runtime.h"
 
 namespace eng {
+
+// ---- class slots ----
+
+namespace component_detail {
+namespace {
+std::unordered_map<std::type_index, int>& slots() {
+  static std::unordered_map<std::type_index, int> s;
+  return s;
+}
+}  // namespace
+
+int classSlotOf(const std::type_info& dynamicType) {
+  auto& s = slots();
+  return s.try_emplace(std::type_index(dynamicType), static_cast<int>(s.size())).first->second;
+}
+
+int classSlotCount() { return static_cast<int>(slots().size()); }
+}  // namespace component_detail
 
 // ---- Component ----
 
@@ -48,16 +68,38 @@ Transform* Transform::parent() const {
   return object_->parent_ ? &object_->parent_->transform_ : nullptr;
 }
 
+namespace {
+unsigned long long g_poseVersions = 0;
+}  // namespace
+
+void Transform::forgetPose() {
+  known_ = 0;
+  poseVersion_ = ++g_poseVersions;
+}
+
 Vec3 Transform::lossyScale() const {
+  if (known_ & kScale) return worldScale_;
   Vec3 s = localScale_;
   for (GameObject* p = object_->parent_; p; p = p->parent_) s = Vec3::scale(s, p->transform_.localScale_);
+  worldScale_ = s;
+  known_ |= kScale;
   return s;
 }
 
 Quat Transform::rotation() const {
+  if (known_ & kRot) return worldRotation_;
   Quat q = localRotation_;
   for (GameObject* p = object_->parent_; p; p = p->parent_) q = p->transform_.localRotation_ * q;
+  worldRotation_ = q;
+  known_ |= kRot;
   return q;
+}
+
+Vec3 Transform::eulerAngles() const {
+  if (known_ & kEuler) return worldEuler_;
+  worldEuler_ = rotation().eulerAngles();
+  known_ |= kEuler;
+  return worldEuler_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -75,8 +117,11 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 }
 
 Vec3 Transform::position() const {
+  if (known_ & kPos) return worldPosition_;
   Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  worldPosition_ = p ? p->transformPoint(localPosition_) : localPosition_;
+  known_ |= kPos;
+  return worldPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -137,6 +182,7 @@ void Transform::changed() { object_->notifyTransformChanged(); }
 
 GameObject::GameObject(Runtime& rt, std::string n) : name(std::move(n)), runtime_(&rt) {
   transform_.object_ = this;
+  transform_.forgetPose();
 }
 
 GameObject::~GameObject() = default;
@@ -209,6 +255,7 @@ void GameObject::setParent(GameObject* p, bool keepWorldPosition) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = p;
+  noteStructureChange();
   if (p) {
     p->children_.push_back(this);
     sceneHandle_ = p->sceneHandle_;
@@ -261,7 +308,9 @@ Component* GameObject::addComponent(const TypeInfo& type) {
   std::unique_ptr<Component> c = type.create();
   Component* raw = c.get();
   raw->object_ = this;
+  raw->classSlot_ = component_detail::classSlotOf(typeid(*raw));
   components_.push_back(std::move(c));
+  noteStructureChange();
   runtime_->registerComponent(raw);
   raw->refreshOn();
   return raw;
@@ -332,9 +381,20 @@ void GameObject::collectSubtree(std::vector<GameObject*>& out) {
 }
 
 void GameObject::notifyTransformChanged() {
+  // Every kept pose below goes before anyone hears of the change.
+  forgetPoses();
+  tellTransformChanged();
+}
+
+void GameObject::tellTransformChanged() {
   for (auto& c : components_)
     if (c->wantsTransformEvents_ && !c->destroyed_) c->onTransformChanged();
-  for (GameObject* ch : children_) ch->notifyTransformChanged();
+  for (GameObject* ch : children_) ch->tellTransformChanged();
+}
+
+void GameObject::forgetPoses() {
+  transform_.forgetPose();
+  for (GameObject* ch : children_) ch->forgetPoses();
 }
 
 }  // namespace eng

@@ -13,7 +13,9 @@ namespace eng {
 
 class GameObject;
 
-// Position, rotation and scale of an object, relative to its parent.
+// Position, rotation and scale of an object, relative to its parent. The world
+// pose (position, rotation, scale, Euler angles) is worked out on first use and
+// kept until the object or one of its parents moves, turns, scales or changes parent.
 class Transform : public Object {
  public:
   GameObject& gameObject() const { return *object_; }
@@ -30,7 +32,7 @@ class Transform : public Object {
   void setRotation(Quat q);
   Quat localRotation() const { return localRotation_; }
   void setLocalRotation(Quat q);
-  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  Vec3 eulerAngles() const;
   void setEulerAngles(Vec3 d) { setRotation(Quat::euler(d)); }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 d) { setLocalRotation(Quat::euler(d)); }
@@ -50,14 +52,26 @@ class Transform : public Object {
   Transform* child(int index) const;
   Transform* find(std::string_view name) const;  // direct child by name
 
+  // Changes each time the world pose may have changed (never goes back to a value
+  // it had): what is worked out from the pose can be kept while this stays the same.
+  unsigned long long poseVersion() const { return poseVersion_; }
+
  private:
   friend class GameObject;
   friend class Runtime;
   void changed();
+  void forgetPose();  // this transform's kept world pose
+  enum : unsigned char { kPos = 1, kRot = 2, kScale = 4, kEuler = 8 };
   GameObject* object_ = nullptr;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  mutable unsigned char known_ = 0;
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable Vec3 worldEuler_{};
+  unsigned long long poseVersion_ = 0;
 };
 
 enum class SendMode { Optional, Required };
@@ -138,6 +152,12 @@ class GameObject : public Object {
   bool callMethod(std::string_view method, const std::any& arg = {});
 
   unsigned long long serial() const { return serial_; }
+  // Changes whenever what hangs where may have changed: an object changed parent, a
+  // component was added or removed, or a body was switched on or off (which bodies
+  // tell with noteStructureChange). What is worked out from it, such as whether a
+  // collider moves with a body, holds while it stays the same.
+  static unsigned long long structureVersion() { return structureVersion_; }
+  static void noteStructureChange() { ++structureVersion_; }
   // The scene this object belongs to; kept objects belong to none (-1).
   int sceneHandle() const { return sceneHandle_; }
   void setSceneHandle(int h) { sceneHandle_ = h; }
@@ -154,9 +174,12 @@ class GameObject : public Object {
   void refreshActive();  // after a change of active state up the hierarchy
   void collectSubtree(std::vector<GameObject*>& out);
   void notifyTransformChanged();
+  void tellTransformChanged();
+  void forgetPoses();  // of this object and its descendants, without telling anyone
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
+  static inline unsigned long long structureVersion_ = 1;
   Runtime* runtime_;
   Transform transform_;
   int layer_ = 0;
@@ -180,7 +203,7 @@ template <class T>
 T* GameObject::getComponent() const {
   for (const auto& c : components_)
     if (!c->destroyed_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = componentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -189,7 +212,7 @@ std::vector<T*> GameObject::getComponents() const {
   std::vector<T*> v;
   for (const auto& c : components_)
     if (!c->destroyed_)
-      if (auto* t = dynamic_cast<T*>(c.get())) v.push_back(t);
+      if (auto* t = componentCast<T>(c.get())) v.push_back(t);
   return v;
 }
 
@@ -198,7 +221,7 @@ void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive) c
   if (!includeInactive && !activeInHierarchy()) return;
   for (const auto& c : components_)
     if (!c->destroyed_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get())) out.push_back(t);
   for (GameObject* ch : children_) ch->collectInChildren(out, includeInactive);
 }
 

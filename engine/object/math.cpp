@@ -7,6 +7,7 @@ namespace eng {
 namespace {
 constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
 float wrap360(float d) {
+  if (d == 0) return d;  // what the steps below give for either zero, without them
   float r = std::fmod(d, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 360.0f) r -= 360.0f;
@@ -42,11 +43,15 @@ Vec3 Quat::eulerAngles() const {
   // Inverse of euler(): R = Ry * Rx * Rz.
   float sinX = 2.0f * (w * x - y * z);
   sinX = std::clamp(sinX, -1.0f, 1.0f);
-  float ex = std::asin(sinX);
+  // asin and atan2 give a zero (of its sign) back for a zero over a positive value:
+  // most rotations turn about z alone, and skip them.
+  float ex = sinX == 0 ? sinX : std::asin(sinX);
   float ey, ez;
   if (std::fabs(sinX) < 0.9999f) {
-    ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
-    ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+    const float ny = 2.0f * (x * z + w * y), dy = 1.0f - 2.0f * (x * x + y * y);
+    ey = ny == 0 && dy > 0 ? ny : std::atan2(ny, dy);
+    const float nz = 2.0f * (x * y + w * z), dz = 1.0f - 2.0f * (x * x + z * z);
+    ez = nz == 0 && dz > 0 ? nz : std::atan2(nz, dz);
   } else {
     ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
     ez = 0;

@@ -30,6 +30,10 @@ Vec3 closestOnBox(const Collider3D::Shape& b, Vec3 p) {
   return q;
 }
 
+bool axisAligned(const Collider3D::Shape& s) {
+  return s.axis[0] == Vec3{1, 0, 0} && s.axis[1] == Vec3{0, 1, 0} && s.axis[2] == Vec3{0, 0, 1};
+}
+
 // Separating axis test of two boxes; on overlap gives the axis of least penetration
 // (pointing from b to a) and its depth.
 bool boxBox(const Collider3D::Shape& a, const Collider3D::Shape& b, Vec3* normal, float* depth) {
@@ -154,6 +158,7 @@ ENG_REFLECT(BoxCollider) {
 
 Collider3D::Shape BoxCollider::worldShape() const {
   const Transform& t = transform();
+  if (kept_.poseVersion == t.poseVersion() && kept_.center == center() && kept_.size == size_) return kept_.shape;
   Shape s;
   s.center = t.transformPoint(center());
   const Quat q = t.rotation();
@@ -161,6 +166,7 @@ Collider3D::Shape BoxCollider::worldShape() const {
   s.axis[1] = q * Vec3{0, 1, 0};
   s.axis[2] = q * Vec3{0, 0, 1};
   s.half = Vec3::scale(absVec(t.lossyScale()), absVec(size_)) * 0.5f;
+  kept_ = {t.poseVersion(), center(), size_, s, boundsOf(s)};
   return s;
 }
 
@@ -171,10 +177,13 @@ ENG_REFLECT(SphereCollider) {
 
 Collider3D::Shape SphereCollider::worldShape() const {
   const Transform& t = transform();
+  const Vec3 key{radius_, 0, 0};
+  if (kept_.poseVersion == t.poseVersion() && kept_.center == center() && kept_.size == key) return kept_.shape;
   Shape s;
   s.sphere = true;
   s.center = t.transformPoint(center());
   s.radius = std::fabs(radius_) * maxComp(absVec(t.lossyScale()));
+  kept_ = {t.poseVersion(), center(), key, s, boundsOf(s)};
   return s;
 }
 
@@ -190,11 +199,13 @@ ENG_REFLECT(Rigidbody) {
 void Rigidbody::setKinematic(bool on) { isKinematic_ = on; }
 
 void Rigidbody::onEnable() {
+  GameObject::noteStructureChange();
   world_ = &gameObject().runtime().system<PhysicsWorld3D>();
   world_->bodies_.push_back(this);
 }
 
 void Rigidbody::onDisable() {
+  GameObject::noteStructureChange();
   if (!world_) return;
   auto& v = world_->bodies_;
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -256,15 +267,48 @@ void PhysicsWorld3D::objectDestroyed(GameObject& go) {
 }
 
 bool PhysicsWorld3D::mobile(const Collider3D& c) const {
-  for (const GameObject* g = &c.gameObject(); g; g = g->parent()) {
-    if (auto* rb = g->getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return true;
-    if (auto* rb = g->getComponent<Rigidbody2D>(); rb && rb->isActiveAndEnabled()) return true;
+  if (c.mobileAt_ == GameObject::structureVersion()) return c.mobile_;
+  bool found = false;
+  for (const GameObject* g = &c.gameObject(); g && !found; g = g->parent()) {
+    if (auto* rb = g->getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) found = true;
+    else if (auto* rb2 = g->getComponent<Rigidbody2D>(); rb2 && rb2->isActiveAndEnabled()) found = true;
   }
-  return false;
+  c.mobile_ = found;
+  c.mobileAt_ = GameObject::structureVersion();
+  return found;
+}
+
+Collider3D::Bounds Collider3D::boundsOf(const Shape& s) {
+  Vec3 ext;
+  if (s.sphere) {
+    ext = {s.radius, s.radius, s.radius};
+  } else {
+    for (int i = 0; i < 3; ++i) ext += absVec(s.axis[i]) * comp(s.half, i);
+  }
+  // Rounding in the exact tests may call shapes that only touch overlapping: the
+  // margin keeps every such pair.
+  const float margin = 1e-3f + 1e-4f * (maxComp(absVec(s.center)) + maxComp(ext));
+  ext += Vec3{margin, margin, margin};
+  return {s.center - ext, s.center + ext};
 }
 
 void PhysicsWorld3D::integrate(float dt) {
   const Vec3 g = physics2D_->settings().gravity3D;
+  bool anyFree = false;
+  for (Rigidbody* rb : bodies_) anyFree |= !rb->isKinematic_;
+  if (!anyFree) return;
+  // Who carries each solid collider, and the solid ones that bodies are pushed out of
+  // (those on no body or on a kinematic one), in collider order. Moving the bodies
+  // changes neither (it may move an obstacle under a moved body: shapes are asked for
+  // anew).
+  std::vector<Rigidbody*> carrier(colliders_.size(), nullptr);
+  std::vector<size_t> obstacles;
+  for (size_t k = 0; k < colliders_.size(); ++k) {
+    if (colliders_[k]->isTrigger_) continue;
+    carrier[k] = colliders_[k]->attachedRigidbody();
+    if (!carrier[k] || carrier[k]->isKinematic_) obstacles.push_back(k);
+  }
+  std::vector<Collider3D*> own;
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody* rb = bodies_[i];
     if (rb->isKinematic_) continue;
@@ -273,22 +317,23 @@ void PhysicsWorld3D::integrate(float dt) {
     Vec3 pos = t.position() + rb->velocity_ * dt;
     t.setPosition(pos);
     // Push out of solid obstacles that do not move by physics themselves.
-    std::vector<Collider3D*> own;
-    for (Collider3D* c : colliders_)
-      if (!c->isTrigger_ && c->attachedRigidbody() == rb) own.push_back(c);
+    own.clear();
+    for (size_t k = 0; k < colliders_.size(); ++k)
+      if (carrier[k] == rb) own.push_back(colliders_[k]);
     if (own.empty()) continue;
     for (int pass = 0; pass < kResolvePasses; ++pass) {
       bool moved = false;
       for (Collider3D* mine : own) {
         const int myLayer = mine->gameObject().layer();
-        for (Collider3D* other : colliders_) {
-          if (other->isTrigger_ || other == mine) continue;
-          Rigidbody* ob = other->attachedRigidbody();
-          if (ob == rb || (ob && !ob->isKinematic_)) continue;
+        for (size_t k : obstacles) {
+          Collider3D* other = colliders_[k];
           if (!physics2D_->layersCollide(myLayer, other->gameObject().layer())) continue;
+          const Collider3D::Shape mineShape = mine->worldShape();
+          const Collider3D::Shape otherShape = other->worldShape();
+          if (!Collider3D::boundsOf(mineShape).touches(Collider3D::boundsOf(otherShape))) continue;
           Vec3 n;
           float depth;
-          if (!penetration(mine->worldShape(), other->worldShape(), &n, &depth)) continue;
+          if (!penetration(mineShape, otherShape, &n, &depth)) continue;
           t.setPosition(t.position() + n * depth);
           const float into = Vec3::dot(rb->velocity_, n);
           if (into < 0) rb->velocity_ -= n * into;
@@ -301,35 +346,46 @@ void PhysicsWorld3D::integrate(float dt) {
 }
 
 void PhysicsWorld3D::findTriggers() {
-  std::vector<Collider3D::Shape> shapes(colliders_.size());
-  std::vector<char> canMove(colliders_.size());
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    shapes[i] = colliders_[i]->worldShape();
+  const size_t n = colliders_.size();
+  std::vector<const Collider3D::KeptShape*> kept(n);
+  std::vector<char> canMove(n);
+  std::vector<size_t> movers;
+  for (size_t i = 0; i < n; ++i) {
+    kept[i] = &colliders_[i]->keptShape();
     canMove[i] = mobile(*colliders_[i]);
+    if (canMove[i]) movers.push_back(i);
   }
-  for (size_t i = 0; i < colliders_.size(); ++i)
-    for (size_t k = i + 1; k < colliders_.size(); ++k) {
+  // Only pairs with a collider that can move: each mover against every other
+  // collider, a pair of two movers once. Then in collider order, as new pairs are
+  // added (and later told) in that order.
+  std::vector<std::pair<size_t, size_t>> touching;
+  for (size_t m : movers) {
+    for (size_t k = 0; k < n; ++k) {
+      if (k == m || (canMove[k] && k < m)) continue;
+      if (!kept[m]->bounds.touches(kept[k]->bounds)) continue;
+      const size_t i = std::min(m, k), j = std::max(m, k);
       Collider3D* a = colliders_[i];
-      Collider3D* b = colliders_[k];
+      Collider3D* b = colliders_[j];
       if (!a->isTrigger_ && !b->isTrigger_) continue;
-      if (!canMove[i] && !canMove[k]) continue;
       if (!physics2D_->layersCollide(a->gameObject().layer(), b->gameObject().layer())) continue;
-      if (!overlaps(shapes[i], shapes[k])) continue;
-      if (b->serial() < a->serial()) std::swap(a, b);
-      Pair* found = nullptr;
-      for (auto& p : pairs_)
-        if (!p->ended && p->a == a && p->b == b) {
-          found = p.get();
-          break;
-        }
-      if (!found) {
-        pairs_.push_back(std::make_unique<Pair>());
-        found = pairs_.back().get();
-        found->a = a;
-        found->b = b;
-      }
-      found->seen = steps_;
+      if (!overlaps(kept[i]->shape, kept[j]->shape)) continue;
+      touching.emplace_back(i, j);
     }
+  }
+  std::sort(touching.begin(), touching.end());
+  for (auto [i, j] : touching) {
+    Collider3D* a = colliders_[i];
+    Collider3D* b = colliders_[j];
+    if (b->serial() < a->serial()) std::swap(a, b);
+    Pair*& found = current_[{a, b}];
+    if (!found || found->ended) {
+      pairs_.push_back(std::make_unique<Pair>());
+      found = pairs_.back().get();
+      found->a = a;
+      found->b = b;
+    }
+    found->seen = steps_;
+  }
 }
 
 void PhysicsWorld3D::fixedStep(float dt) {
@@ -359,7 +415,12 @@ void PhysicsWorld3D::fixedStep(float dt) {
     deliver(*p->a, *p->b, true);
     deliver(*p->b, *p->a, true);
   }
-  std::erase_if(pairs_, [](const std::unique_ptr<Pair>& p) { return p->ended && (p->exitDone || !p->entered); });
+  std::erase_if(pairs_, [this](const std::unique_ptr<Pair>& p) {
+    if (!(p->ended && (p->exitDone || !p->entered))) return false;
+    auto it = current_.find({p->a, p->b});
+    if (it != current_.end() && it->second == p.get()) current_.erase(it);
+    return true;
+  });
 }
 
 void PhysicsWorld3D::deliver(Collider3D& self, Collider3D& other, bool enter) {
@@ -383,6 +444,14 @@ void PhysicsWorld3D::deliver(Collider3D& self, Collider3D& other, bool enter) {
 // ---- queries ----
 
 bool PhysicsWorld3D::overlaps(const Collider3D::Shape& a, const Collider3D::Shape& b) {
+  if (!a.sphere && !b.sphere && axisAligned(a) && axisAligned(b)) {
+    // The separating axis test of two unturned boxes: each of its axes is a world
+    // axis, so the test comes to the three of them, with the same sums.
+    const Vec3 d = a.center - b.center;
+    for (int i = 0; i < 3; ++i)
+      if (comp(a.half, i) + comp(b.half, i) - std::fabs(comp(d, i)) < 0) return false;
+    return true;
+  }
   if (a.sphere && b.sphere) return Vec3::distance(a.center, b.center) <= a.radius + b.radius;
   if (a.sphere != b.sphere) {
     const Collider3D::Shape& s = a.sphere ? a : b;

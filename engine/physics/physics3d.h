@@ -15,7 +15,9 @@
 //
 // Rays hit triggers (unless queriesHitTriggers is off) and do not report a collider they
 // start inside.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/behaviour/type_info.h"
@@ -52,6 +54,15 @@ class Collider3D : public Component {
   void onDisable() override;
   void onDestroy() override;
 
+  // A box around a shape, a little larger than it: shapes whose boxes are apart do not
+  // overlap.
+  struct Bounds {
+    Vec3 min, max;
+    bool touches(const Bounds& o) const {
+      return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
+             o.min.z <= max.z;
+    }
+  };
   // The shape in world space: a sphere (axes unused) or an oriented box.
   struct Shape {
     bool sphere = false;
@@ -61,8 +72,24 @@ class Collider3D : public Component {
     float radius = 0;
   };
   virtual Shape worldShape() const = 0;
+  static Bounds boundsOf(const Shape& s);
+  // What the kinds keep of their last world shape: valid while the pose version and
+  // the shape's own values are as they were.
+  struct KeptShape {
+    unsigned long long poseVersion = 0;
+    Vec3 center;
+    Vec3 size;
+    Shape shape;
+    Bounds bounds;
+  };
+  // The world shape and its box, worked out again only when needed.
+  const KeptShape& keptShape() const {
+    (void)worldShape();
+    return kept_;
+  }
 
  protected:
+  mutable KeptShape kept_;
   template <class T>
   static void reflectCommon(Reflector<T>& r);
 
@@ -74,6 +101,9 @@ class Collider3D : public Component {
   Vec3 center_{};
   PhysicsWorld3D* world_ = nullptr;
   bool inSim_ = false;
+  // Whether it can move by physics, as of GameObject::structureVersion() mobileAt_.
+  mutable bool mobile_ = false;
+  mutable unsigned long long mobileAt_ = 0;
 };
 
 class BoxCollider : public Collider3D {
@@ -156,6 +186,12 @@ class PhysicsWorld3D : public System {
   friend class Collider3D;
   friend class Rigidbody;
   struct Pair;
+  struct PairKeyHash {
+    size_t operator()(const std::pair<const Collider3D*, const Collider3D*>& k) const {
+      const auto a = reinterpret_cast<std::uintptr_t>(k.first), b = reinterpret_cast<std::uintptr_t>(k.second);
+      return static_cast<size_t>(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2)));
+    }
+  };
   void colliderEntered(Collider3D& c);
   void colliderLeft(Collider3D& c);
   void colliderDestroyed(Collider3D& c);
@@ -168,6 +204,8 @@ class PhysicsWorld3D : public System {
   std::vector<Collider3D*> colliders_;
   std::vector<Rigidbody*> bodies_;
   std::vector<std::unique_ptr<Pair>> pairs_;
+  // The pairs not ended, by their two colliders (earlier one first).
+  std::unordered_map<std::pair<const Collider3D*, const Collider3D*>, Pair*, PairKeyHash> current_;
   long long steps_ = 0;
 };
 

@@ -34,11 +34,13 @@ Rigidbody2D::Rigidbody2D() { wantsTransformEvents_ = true; }
 Rigidbody2D::~Rigidbody2D() = default;
 
 void Rigidbody2D::onEnable() {
+  GameObject::noteStructureChange();
   world_ = &gameObject().runtime().system<PhysicsWorld>();
   world_->bodyEntered(*this);
 }
 
 void Rigidbody2D::onDisable() {
+  GameObject::noteStructureChange();
   if (world_) world_->bodyLeft(*this);
 }
 

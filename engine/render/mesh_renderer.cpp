@@ -26,7 +26,7 @@ void MeshRenderer::draw(const WorldItem& item, DrawContext& ctx) const {
   DrawCall d;
   d.dest = {c.x - w / 2, c.y - h / 2, w, h};
   if (!inView(d.dest)) return;
-  const Sprite* s = sprite.empty() ? nullptr : SpriteLibrary::find(sprite);
+  const Sprite* s = sprite.empty() ? nullptr : drawn_.get(sprite);
   d.kind = s ? DrawKind::Sprite : DrawKind::Rect;
   if (s) d.sprite = s->name;
   d.object = gameObject().name;

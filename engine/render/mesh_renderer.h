@@ -9,6 +9,7 @@
 #include "engine/behaviour/reflect.h"
 #include "engine/object/math.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_library.h"
 
 namespace eng::render {
 
@@ -21,6 +22,9 @@ class MeshRenderer : public Renderer {
 
   bool hasContent() const override { return size.x > 0 && size.y > 0 && color.a > 0; }
   void draw(const WorldItem& item, DrawContext& ctx) const override;
+
+ private:
+  SpriteByName drawn_;
 };
 
 }  // namespace eng::render

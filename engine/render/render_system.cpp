@@ -50,6 +50,26 @@ void RenderSystem::addSource(RenderSource* s) {
 }
 void RenderSystem::removeSource(RenderSource* s) { std::erase(sources_, s); }
 
+void RenderSystem::add(Renderer* r) {
+  r->renderIndex_ = renderers_.size();
+  renderers_.push_back(r);
+}
+
+void RenderSystem::remove(Renderer* r) {
+  // Marked here and dropped before the next drawing, keeping the others' order.
+  if (r->renderIndex_ < renderers_.size() && renderers_[r->renderIndex_] == r) {
+    renderers_[r->renderIndex_] = nullptr;
+    renderersLeft_ = true;
+  }
+}
+
+void RenderSystem::compactRenderers() {
+  if (!renderersLeft_) return;
+  renderersLeft_ = false;
+  std::erase(renderers_, nullptr);
+  for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->renderIndex_ = i;
+}
+
 RectF RenderSystem::viewportFor(int sw, int sh) {
   float scale;
   if (sw >= kViewWidth && sh >= kViewHeight)
@@ -72,14 +92,17 @@ void RenderSystem::drawCamera(Camera& cam, int index, DrawContext& ctx) {
     ctx.push(std::move(clear));
   }
   auto visible = [&](const GameObject& go) { return ((cam.cullingMask >> go.layer()) & 1u) != 0; };
-  std::vector<WorldItem> items;
-  items.reserve(renderers_.size());
+  std::vector<WorldItem>& items = items_;
+  items.clear();
+  compactRenderers();
   for (Renderer* r : renderers_) {
-    if (!r->hasContent() || !visible(r->gameObject())) continue;
+    if (!r->hasContent() || ((cam.cullingMask >> r->layer_) & 1u) == 0) continue;
+    const int layer = r->sortingRank();  // before the view test: an unknown name warns all the same
+    if (!r->showsIn(cam)) continue;
     WorldItem it;
     it.source = &builtIn();
     it.ptr = r;
-    it.layer = SortingLayers::rank(r->sortingLayerName);
+    it.layer = layer;
     it.order = r->sortingOrder;
     it.z = r->transform().position().z;
     it.serial = r->serial();

@@ -85,8 +85,8 @@ class RenderSystem : public System {
   void removeSource(RenderSource* s);
 
   // Components register while they are enabled on an active object.
-  void add(Renderer* r) { renderers_.push_back(r); }
-  void remove(Renderer* r) { erase(renderers_, r); }
+  void add(Renderer* r);
+  void remove(Renderer* r);
   void addParticles(ParticleSystem* p) { particles_.push_back(p); }
   void removeParticles(ParticleSystem* p) { erase(particles_, p); }
   void add(Light* l) { lights_.push_back(l); }
@@ -108,12 +108,15 @@ class RenderSystem : public System {
     std::erase(v, p);
   }
   void drawCamera(Camera& cam, int index, DrawContext& ctx);
+  void compactRenderers();
 
   std::unique_ptr<RenderBackend> backend_;
   DrawList frame_;
   DrawList last_;
   std::vector<RenderSource*> sources_;
-  std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> renderers_;  // in the order they came; none where one left
+  bool renderersLeft_ = false;
+  std::vector<WorldItem> items_;
   std::vector<ParticleSystem*> particles_;
   std::vector<Light*> lights_;
   std::vector<Camera*> cameras_;

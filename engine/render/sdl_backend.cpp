@@ -140,12 +140,17 @@ struct SdlBackend::Impl {
 
   bool init() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Four bytes a pixel in this order whatever the output's format: the software
+    // renderer blends into another order with other rounding (a pixel a level apart, an
+    // alpha of 254 where it should be opaque).
     world = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, kViewWidth, kViewHeight);
     if (!world) {
       logError("cannot make the world picture: ", SDL_GetError());
       return false;
     }
-    SDL_SetTextureBlendMode(world, SDL_BLENDMODE_BLEND);
+    // Every pixel of the world picture is opaque (it is cleared opaque, and blending and
+    // adding keep that), so it is copied onto the output as it is.
+    SDL_SetTextureBlendMode(world, SDL_BLENDMODE_NONE);
     makeGlow();
     return true;
   }
@@ -358,8 +363,11 @@ void SdlBackend::screenSize(int& w, int& h) {
 TextMetrics& SdlBackend::metrics() { return impl_->metrics; }
 
 void SdlBackend::present(const DrawList& frame) {
+  // An offscreen picture is only ever read by capture(), which draws the frame it is
+  // given: drawing each frame here would show nobody anything.
+  if (!impl_->window) return;
   impl_->drawFrame(frame);
-  if (impl_->window) SDL_RenderPresent(impl_->renderer);
+  SDL_RenderPresent(impl_->renderer);
 }
 
 bool SdlBackend::capture(const DrawList& frame, std::vector<std::uint8_t>& rgba, int& w, int& h) {

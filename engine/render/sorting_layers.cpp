@@ -11,6 +11,7 @@ std::vector<std::string>& list() {
   static std::vector<std::string> l{"Background", "Default", "plataforma", "frente", "Foreground"};
   return l;
 }
+unsigned long long g_generation = 1;
 }  // namespace
 
 int SortingLayers::rank(std::string_view name) {
@@ -32,7 +33,10 @@ bool SortingLayers::exists(std::string_view name) {
 void SortingLayers::set(std::vector<std::string> names) {
   if (std::find(names.begin(), names.end(), kDefault) == names.end()) names.insert(names.begin(), kDefault);
   list() = std::move(names);
+  ++g_generation;
 }
+
+unsigned long long SortingLayers::generation() { return g_generation; }
 
 const std::vector<std::string>& SortingLayers::names() { return list(); }
 

@@ -18,6 +18,8 @@ class SortingLayers {
   // Replaces the list; "Default" is added at the front when missing.
   static void set(std::vector<std::string> names);
   static const std::vector<std::string>& names();
+  // Changes whenever the list is replaced: ranks kept by name hold while it stays.
+  static unsigned long long generation();
 };
 
 }  // namespace eng::render

@@ -34,6 +34,7 @@ Library& lib() {
 }
 
 StaticReset g_resetWarned([] { lib().warned.clear(); });
+unsigned long long g_generation = 1;
 
 void warnStandIn(std::string_view what, std::string_view name) {
   Library& l = lib();
@@ -96,6 +97,17 @@ std::string SpriteSheet::spriteName(std::string_view frame) const {
   n += '/';
   n += frame;
   return n;
+}
+
+unsigned long long SpriteLibrary::generation() { return g_generation; }
+
+const Sprite* SpriteByName::get(const std::string& name) const {
+  if (generation_ != g_generation || name_ != name) {
+    sprite_ = SpriteLibrary::find(name);
+    name_ = name;
+    generation_ = g_generation;  // after the look-up, which may read the catalogue
+  }
+  return sprite_;
 }
 
 std::string_view SpriteLibrary::frameOf(std::string_view name) {
@@ -172,6 +184,7 @@ void SpriteLibrary::defineSheet(const std::string& name, ArtKind kind, int accen
   accent = accent >= 0 ? accent % kAccentCount : -1;
   auto it = l.sheets.find(name);
   if (it != l.sheets.end() && it->second->kind() == kind && it->second->accent() == accent) return;
+  ++g_generation;
   // Sprites handed out before stay valid: the old sheet is kept aside.
   if (it != l.sheets.end()) l.retired.push_back(std::move(it->second));
   l.sheets[name] = std::make_unique<SpriteSheet>(name, kind, accent);
@@ -183,6 +196,7 @@ void SpriteLibrary::defineSheet(const std::string& name, ArtKind kind, int accen
 
 void SpriteLibrary::defineSprite(const std::string& name, ArtKind kind, int width, int height) {
   Library& l = lib();
+  ++g_generation;
   l.looseDefs[name] = {kind, width, height};
   if (auto it = l.loose.find(name); it != l.loose.end()) {
     l.retiredLoose.push_back(std::move(it->second));

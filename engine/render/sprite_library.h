@@ -53,6 +53,18 @@ class SpriteSheet {
   mutable std::map<std::string, std::unique_ptr<Sprite>, std::less<>> frames_;
 };
 
+// A sprite kept by name: looked up once, and again only when the name or the
+// library changes (what renderers hold for the name they draw).
+class SpriteByName {
+ public:
+  const Sprite* get(const std::string& name) const;
+
+ private:
+  mutable std::string name_;
+  mutable const Sprite* sprite_ = nullptr;
+  mutable unsigned long long generation_ = 0;  // the library's; 0 before any look-up
+};
+
 class SpriteLibrary {
  public:
   // The sprite of a name; an empty name gives none.
@@ -75,6 +87,10 @@ class SpriteLibrary {
   // "sign": {"kind": "prop", "size": [48, 32]}}}. Returns false (with a warning)
   // on a missing or malformed file; good entries before a bad one are kept.
   static bool loadCatalogue(const std::string& path);
+
+  // Changes whenever a sheet or sprite is defined anew: a sprite kept by name holds
+  // while it stays the same.
+  static unsigned long long generation();
 
   // "sheet/frame" -> "frame"; a loose name is its own frame.
   static std::string_view frameOf(std::string_view spriteName);

@@ -1,7 +1,9 @@
 #include "engine/render/sprite_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_library.h"
 #include "engine/time/runtime.h"
@@ -31,12 +33,39 @@ Color drawableColor(Color c) {
 }
 
 Vec2 SpriteRenderer::spriteSize() const {
-  const Sprite* s = SpriteLibrary::find(sprite);
+  const Sprite* s = drawn_.get(sprite);
   return s ? s->worldSize() : Vec2{};
 }
 
+bool SpriteRenderer::showsIn(const Camera& cam) const {
+  const Sprite* s = drawn_.get(sprite);
+  if (!s) return false;
+  if (poseChanged_ || s != boxSprite_) {
+    const Transform& t = transform();
+    const Vec3 at = t.position();
+    const Vec3 scale = t.lossyScale();
+    const Vec2 size = s->worldSize();
+    const float w = size.x * std::fabs(scale.x), h = size.y * std::fabs(scale.y);
+    boxMin_ = {at.x - s->pivot.x * w, at.y - s->pivot.y * h};
+    boxMax_ = {boxMin_.x + w, boxMin_.y + h};
+    boxSprite_ = s;
+    poseChanged_ = false;
+  }
+  // The view with the margin placeSprite allows, and some more for rounding: what
+  // this leaves out placeSprite would leave out too (it makes the exact test).
+  const Vec3 c = cam.transform().position();
+  const float ppu = pixelsPerUnit(cam);
+  const float reach = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(boxMin_.x), std::fabs(boxMin_.y),
+                                std::fabs(boxMax_.x), std::fabs(boxMax_.y)});
+  const float pad = (kCullMarginPixels + 4.0f) / ppu + 1e-4f * (1.0f + reach);
+  const float halfW = 0.5f * kViewWidth / ppu + pad, halfH = 0.5f * kViewHeight / ppu + pad;
+  const bool apart = boxMax_.x < c.x - halfW || boxMin_.x > c.x + halfW || boxMax_.y < c.y - halfH ||
+                     boxMin_.y > c.y + halfH;
+  return !apart;  // a NaN anywhere keeps it, for the exact test to decide
+}
+
 void SpriteRenderer::draw(const WorldItem& item, DrawContext& ctx) const {
-  const Sprite* s = SpriteLibrary::find(sprite);
+  const Sprite* s = drawn_.get(sprite);
   if (!s) return;
   const Transform& t = transform();
   const Vec3 scale = t.lossyScale();
@@ -48,7 +77,7 @@ void SpriteRenderer::draw(const WorldItem& item, DrawContext& ctx) const {
   d.flipY = flipY != (scale.y < 0);
   for (const auto& comp : gameObject().components()) {
     if (comp.get() == this) continue;
-    if (auto* fx = dynamic_cast<const SpriteEffect*>(comp.get()); fx && fx->enabled()) fx->apply(d.effects);
+    if (auto* fx = componentCast<SpriteEffect>(comp.get()); fx && fx->enabled()) fx->apply(d.effects);
   }
   ctx.push(std::move(d));
 }

@@ -10,6 +10,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_library.h"
 
 namespace eng::render {
 
@@ -30,6 +31,14 @@ class SpriteRenderer : public Renderer, public AnimatedSpriteTarget {
   void setAnimatedSprite(const std::string& spriteName) override { sprite = spriteName; }
   bool hasContent() const override { return !sprite.empty(); }
   void draw(const WorldItem& item, DrawContext& ctx) const override;
+  bool showsIn(const Camera& cam) const override;
+
+ private:
+  SpriteByName drawn_;
+  // The sprite's box in the world, for the view test, kept until it moves or the
+  // sprite changes.
+  mutable const Sprite* boxSprite_ = nullptr;
+  mutable Vec2 boxMin_, boxMax_;
 };
 
 // Sprite effects: each acts on the sprite renderer of its own object while it is

@@ -132,8 +132,26 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::closeDb() {
-  if (db_) sqlite3_close_v2(db_);
+  if (db_) {
+    // What the log holds goes into the file, and the log is emptied: the file alone is
+    // the whole store again.
+    if (walMode_) exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+    sqlite3_close_v2(db_);
+  }
   db_ = nullptr;
+  walMode_ = false;
+}
+
+void KeyValueStore::useWriteAheadLog() {
+  // A flush then appends its pages to the log and syncs it once (synchronous=FULL keeps
+  // every flush that returned), where a rollback journal is created, synced and deleted
+  // with the file synced around it. The lock held since opening means the log needs no
+  // shared memory. A file left in rollback mode stays as durable, only slower.
+  Statement mode(db_, "PRAGMA journal_mode=WAL");
+  walMode_ = mode.ok() && mode.step() == SQLITE_ROW && mode.text(0) == "wal";
+  if (!walMode_)
+    logWarning("the store '", file_.string(), "' keeps its rollback journal (",
+               mode.error().empty() ? "write-ahead log not available" : mode.error(), "); saving is slower");
 }
 
 bool KeyValueStore::openFile() {
@@ -230,6 +248,7 @@ KeyValueStore::OpenResult KeyValueStore::load(std::string& error) {
     return fail(judge(all.rc()));
   }
   if (int c = exec(db_, "COMMIT", &error); c != SQLITE_OK) return fail(judge(c));
+  useWriteAheadLog();
   if (std::vector<std::string> bad = damagedKeys(); !bad.empty()) {
     std::string keys;
     for (size_t i = 0; i < bad.size() && i < 5; ++i) keys += (i ? ", '" : "'") + excerpt(bad[i]) + "'";

@@ -12,7 +12,8 @@
 //
 // Writes stay in memory until flush() (or the store's orderly close at exit). After a
 // flush, a crash at any moment loses nothing that was flushed and never leaves a torn
-// value. Keys and values are UTF-8 (any bytes are kept as they are) and always go to
+// value. Flushes go to a write-ahead log beside the file ("<name>-wal", synced at each
+// flush), which is folded back into the file when the store closes. Keys and values are UTF-8 (any bytes are kept as they are) and always go to
 // SQLite as bound parameters.
 //
 // Integrity: every value is written with a checksum (CRC-32) of its key and bytes,
@@ -104,12 +105,14 @@ class KeyValueStore {
   OpenResult load(std::string& error);
   OpenResult checkSchema(std::string& error);
   void closeDb();
+  void useWriteAheadLog();  // after a good open
   bool moveAside(const std::string& reason);
 
   std::filesystem::path file_;
   std::filesystem::path movedAside_;
   sqlite3* db_ = nullptr;
   bool heldElsewhere_ = false;
+  bool walMode_ = false;
   std::map<std::string, Entry, std::less<>> values_;
   // Changes since the last flush: a value, or none for a removal.
   std::map<std::string, std::optional<std::string>, std::less<>> pending_;

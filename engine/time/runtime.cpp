@@ -103,7 +103,19 @@ void Runtime::deferWake(GameObject* go) { deferredWake_.push_back(go); }
 
 void Runtime::registerComponent(Component* c) {
   c->serial_ = nextSerial_++;
-  if (c->isBehaviour()) behaviours_.push_back(static_cast<Behaviour*>(c));
+  if (c->classSlot_ >= 0) {
+    if (static_cast<size_t>(c->classSlot_) >= byClass_.size()) byClass_.resize(static_cast<size_t>(c->classSlot_) + 1);
+    byClass_[static_cast<size_t>(c->classSlot_)].push_back(c);
+  }
+  if (c->isBehaviour()) {
+    // Each frame step calls only the behaviours whose class gives it a body.
+    auto* b = static_cast<Behaviour*>(c);
+    const TypeInfo& t = c->type();
+    const unsigned steps = t.cppType && *t.cppType == typeid(*c) ? t.frameSteps : kAllFrameSteps;
+    if (steps & kFixedUpdateStep) fixedSteppers_.push_back(b);
+    if (steps & kUpdateStep) updaters_.push_back(b);
+    if (steps & kLateUpdateStep) lateUpdaters_.push_back(b);
+  }
 }
 
 void Runtime::queueStart(Component* c) {
@@ -188,8 +200,8 @@ void Runtime::step(float realDt) {
     Time::inFixedStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     flushStarts();
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
+    for (size_t i = 0; i < fixedSteppers_.size(); ++i) {
+      Behaviour* b = fixedSteppers_[i];
       if (b->on_ && b->started_ && !b->destroyed_) b->fixedUpdate();
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->fixedStep(Time::fixedDeltaTime);
@@ -200,8 +212,8 @@ void Runtime::step(float realDt) {
   if (steps == kMaxFixedStepsPerFrame) accumulator_ = 0;
   // 4. update
   flushStarts();
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  for (size_t i = 0; i < updaters_.size(); ++i) {
+    Behaviour* b = updaters_[i];
     if (b->on_ && b->started_ && !b->destroyed_) b->update();
   }
   // 5. routines and delayed calls
@@ -209,8 +221,8 @@ void Runtime::step(float realDt) {
   // 6. animators
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->animate();
   // 7. late update
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+    Behaviour* b = lateUpdaters_[i];
     if (b->on_ && b->started_ && !b->destroyed_) b->lateUpdate();
   }
   // 8. removals, then scene changes
@@ -312,6 +324,7 @@ void Runtime::removeObjectNow(GameObject* go) {
         Component* c = g->components_[i].get();
         if (c->destroyed_) continue;
         c->destroyed_ = true;
+        componentGone(*c);
         if (c->awoken_) c->onDestroy();
       }
     doomed.insert(doomed.end(), fresh.begin(), fresh.end());
@@ -326,6 +339,8 @@ void Runtime::removeObjectNow(GameObject* go) {
       auto& sib = g->parent_->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), g), sib.end());
       g->parent_ = nullptr;
+      GameObject::noteStructureChange();
+      g->forgetPoses();
     }
     for (size_t i = 0; i < g->children_.size();) {
       GameObject* ch = g->children_[i];
@@ -335,6 +350,8 @@ void Runtime::removeObjectNow(GameObject* go) {
       }
       g->children_.erase(g->children_.begin() + static_cast<long>(i));
       ch->parent_ = nullptr;
+      GameObject::noteStructureChange();
+      ch->forgetPoses();
       destroy(ch);
     }
   }
@@ -353,33 +370,53 @@ void Runtime::removeComponentNow(Component* c) {
   }
   if (c->isBehaviour()) static_cast<Behaviour*>(c)->stopAllRoutines();
   c->destroyed_ = true;
+  componentGone(*c);
+  goneOwners_.push_back(c->object_);
   if (c->awoken_) c->onDestroy();
   c->markDead();
   dirtyLists_ = true;
+}
+
+void Runtime::componentGone(Component& c) {
+  GameObject::noteStructureChange();
+  if (c.classSlot_ >= 0) goneClasses_.push_back(c.classSlot_);
 }
 
 void Runtime::purgeLists() {
   if (!dirtyLists_) return;
   dirtyLists_ = false;
   auto dead = [](Component* c) { return c->destroyed_; };
-  std::erase_if(behaviours_, dead);
+  std::erase_if(fixedSteppers_, dead);
+  std::erase_if(updaters_, dead);
+  std::erase_if(lateUpdaters_, dead);
   std::erase_if(scheduled_, dead);
   std::erase_if(startQueue_, dead);
   std::erase_if(heldStarts_, dead);
   std::erase_if(deferredWake_, [](GameObject* g) { return g->destroying_; });
+  std::sort(goneClasses_.begin(), goneClasses_.end());
+  goneClasses_.erase(std::unique(goneClasses_.begin(), goneClasses_.end()), goneClasses_.end());
+  for (int slot : goneClasses_) std::erase_if(byClass_[static_cast<size_t>(slot)], dead);
+  goneClasses_.clear();
   // The removed are taken out of the lists first and freed last, so a destructor that
   // creates objects or starts routines adds to lists nobody is walking.
   std::vector<std::unique_ptr<Component>> deadComponents;
-  for (auto& go : objects_) {
-    auto& cs = go->components_;
+  auto dropDeadComponents = [&](GameObject& go) {
+    auto& cs = go.components_;
     auto keep = std::stable_partition(cs.begin(), cs.end(), [](const std::unique_ptr<Component>& c) { return !c->destroyed_; });
     for (auto it = keep; it != cs.end(); ++it) deadComponents.push_back(std::move(*it));
     cs.erase(keep, cs.end());
-  }
+  };
+  // Objects that stay lose the components removed from them; removed objects go whole.
+  for (const Ref<GameObject>& owner : goneOwners_)
+    if (GameObject* go = owner.get(); go && !go->destroying_) dropDeadComponents(*go);
+  goneOwners_.clear();
   auto keep = std::stable_partition(objects_.begin(), objects_.end(),
                                     [](const std::unique_ptr<GameObject>& g) { return !g->destroying_; });
   std::vector<std::unique_ptr<GameObject>> deadObjects;
-  for (auto it = keep; it != objects_.end(); ++it) deadObjects.push_back(std::move(*it));
+  for (auto it = keep; it != objects_.end(); ++it) {
+    dropDeadComponents(**it);
+    deadObjects.push_back(std::move(*it));
+  }
   objects_.erase(keep, objects_.end());
   deadComponents.clear();
   deadObjects.clear();

@@ -14,6 +14,7 @@
 //   8. deferred removals                 (then System::endOfFrame: scene changes)
 //   9. render                            (System::render)
 // Start runs once, before a component's first fixed step or frame step.
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <typeindex>
@@ -119,11 +120,23 @@ class Runtime {
   void purgeLists();
   System& addSystem(std::type_index t, std::unique_ptr<System> s);
   System* lookupSystem(std::type_index t) const;
+  // Objects in creation order, then components in their order on the object.
+  static bool sceneOrderBefore(const Component& a, const Component& b) {
+    const unsigned long long ga = a.object_->serial(), gb = b.object_->serial();
+    return ga != gb ? ga < gb : a.serial_ < b.serial_;
+  }
+  void componentGone(Component& c);
 
   static inline Runtime* current_ = nullptr;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;
+  // Live components by class slot, in creation order: scene-wide searches by type
+  // look only at the classes that are of that type.
+  std::vector<std::vector<Component*>> byClass_;
+  std::vector<int> goneClasses_;             // slots with removed components to drop
+  std::vector<Ref<GameObject>> goneOwners_;  // objects that stay, with removed components
+  // Behaviours by the frame steps their class has, each in creation order.
+  std::vector<Behaviour*> fixedSteppers_, updaters_, lateUpdaters_;
   std::vector<Behaviour*> scheduled_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> heldStarts_;  // due, but their object was asked to go
@@ -148,22 +161,36 @@ inline void destroy(Component* c, float delay = 0) { Runtime::current().destroy(
 
 template <class T>
 T* Runtime::findObjectOfType(bool includeInactive) const {
-  for (const auto& go : objects_) {
-    if (go->isBeingDestroyed() || go->isTemplate() || (!includeInactive && !go->activeInHierarchy()))
-      continue;
-    if (T* t = go->getComponent<T>()) return t;
+  // The first in scene order: objects in creation order, then components in order.
+  Component* best = nullptr;
+  for (const auto& list : byClass_) {
+    if (list.empty() || !componentCast<T>(list.front())) continue;
+    for (Component* c : list) {
+      if (c->destroyed_ || (best && !sceneOrderBefore(*c, *best))) continue;
+      const GameObject& go = *c->object_;
+      if (go.isBeingDestroyed() || go.isTemplate() || (!includeInactive && !go.activeInHierarchy())) continue;
+      best = c;
+    }
   }
-  return nullptr;
+  return best ? componentCast<T>(best) : nullptr;
 }
 
 template <class T>
 std::vector<T*> Runtime::findObjectsOfType(bool includeInactive) const {
-  std::vector<T*> v;
-  for (const auto& go : objects_) {
-    if (go->isBeingDestroyed() || go->isTemplate() || (!includeInactive && !go->activeInHierarchy()))
-      continue;
-    for (T* t : go->getComponents<T>()) v.push_back(t);
+  std::vector<Component*> found;
+  for (const auto& list : byClass_) {
+    if (list.empty() || !componentCast<T>(list.front())) continue;
+    for (Component* c : list) {
+      if (c->destroyed_) continue;
+      const GameObject& go = *c->object_;
+      if (go.isBeingDestroyed() || go.isTemplate() || (!includeInactive && !go.activeInHierarchy())) continue;
+      found.push_back(c);
+    }
   }
+  std::sort(found.begin(), found.end(), [](Component* a, Component* b) { return sceneOrderBefore(*a, *b); });
+  std::vector<T*> v;
+  v.reserve(found.size());
+  for (Component* c : found) v.push_back(componentCast<T>(c));
   return v;
 }
 

@@ -30,7 +30,7 @@ void deliver(GameObject& go, void (T::*fn)()) {
   for (auto& c : comps) {
     if (!keep) return;
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* h = dynamic_cast<T*>(c.get())) (h->*fn)();
+    if (auto* h = componentCast<T>(c.get())) (h->*fn)();
   }
 }
 
@@ -206,7 +206,7 @@ std::vector<Canvas*> UISystem::screenCanvases() const {
 void UISystem::walk(GameObject& go, float alpha, bool hits, Visit& v) const {
   if (!go.activeInHierarchy()) return;
   for (const auto& c : go.components()) {
-    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) {
+    if (auto* g = componentCast<CanvasGroup>(c.get()); g && g->enabled()) {
       if (g->ignoreParentGroups) {
         alpha = g->alpha;
         hits = g->blocksRaycasts;
@@ -218,9 +218,9 @@ void UISystem::walk(GameObject& go, float alpha, bool hits, Visit& v) const {
   }
   for (const auto& c : go.components()) {
     if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
+    if (auto* g = componentCast<Graphic>(c.get())) {
       if (v.graphic) v.graphic(*g, alpha, hits);
-    } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
+    } else if (auto* s = componentCast<Slider>(c.get())) {
       if (v.slider) v.slider(*s, alpha);
     }
   }
@@ -289,7 +289,7 @@ void UISystem::pointerUp(Vec2 screen) {
   if (!pressed) return;
   pressed->select();
   if (pressed)
-    if (auto* b = dynamic_cast<Button*>(pressed.get())) b->click();
+    if (auto* b = componentCast<Button>(pressed.get())) b->click();
 }
 
 // ---- layout and drawing ----
@@ -305,7 +305,7 @@ void UISystem::layoutNow() {
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [d, g] : order) g->arrange();
   for (Selectable* s : selectables_)
-    if (auto* slider = dynamic_cast<Slider*>(s); slider && slider->fillImage) {
+    if (auto* slider = componentCast<Slider>(s); slider && slider->fillImage) {
       slider->fillImage->imageType = ImageType::Filled;
       slider->fillImage->fillAmount = slider->normalizedValue();
     }
@@ -327,7 +327,7 @@ void drawGraphic(const Graphic& g, const render::RectF& r, float pixelScale, flo
   d.layer = layer;
   d.order = order;
   d.z = z;
-  if (auto* img = dynamic_cast<const Image*>(&g)) {
+  if (auto* img = componentCast<Image>(&g)) {
     d.kind = img->sprite.empty() ? render::DrawKind::Rect : render::DrawKind::Sprite;
     d.sprite = img->sprite;
     d.color = base;
@@ -348,7 +348,7 @@ void drawGraphic(const Graphic& g, const render::RectF& r, float pixelScale, flo
     ctx.push(std::move(d));
     return;
   }
-  if (auto* text = dynamic_cast<const Text*>(&g)) {
+  if (auto* text = componentCast<Text>(&g)) {
     float px = text->fontSize * pixelScale;
     if (px < 1 || text->text.empty()) return;
     const render::TextLayout& l = text->layout(px, text->wrap ? r.w : 0, ctx.metrics);
@@ -430,12 +430,12 @@ void UISystem::collectWorld(const render::Camera& cam, std::vector<render::World
     worldRoots_.push_back(c);
   }
   for (Element* e : elements_)
-    if (!canvasOf(e->gameObject()) && dynamic_cast<Graphic*>(e)) worldRoots_.push_back(e);
+    if (!canvasOf(e->gameObject()) && componentCast<Graphic>(e)) worldRoots_.push_back(e);
   for (const Component* root : worldRoots_) {
     render::WorldItem it;
     it.source = this;
     it.ptr = root;
-    if (auto* c = dynamic_cast<const Canvas*>(root)) {
+    if (auto* c = componentCast<Canvas>(root)) {
       it.layer = render::SortingLayers::rank(c->sortingLayerName);
       it.order = c->sortingOrder;
     } else {
@@ -464,7 +464,7 @@ void UISystem::drawWorld(const render::WorldItem& item, render::DrawContext& ctx
     drawGraphic(g, toView(g), scale, alpha, {1, 1, 1, 1}, render::DrawSpace::World, ctx, item.layer, item.order,
                 item.z);
   };
-  if (auto* g = dynamic_cast<const Graphic*>(root)) {
+  if (auto* g = componentCast<Graphic>(root)) {
     if (g->isActiveAndEnabled()) draw(*g, 1.0f);
     return;
   }

@@ -73,7 +73,8 @@ TEST(HeadlessEnemyWalk, AfterThirtySecondsTheWalkersAreOnTheirPlatforms) {
   }
   EXPECT_NEAR(w.at("orc").x, 22, 0.01f) << "it walks only while it sees the player";
   EXPECT_EQ(count(out, "o mob atacou"), 0) << out;
-  EXPECT_NE(out.find(" patrols=morcego@30.00,2.40 "), std::string::npos) << out;
+  // The flier first; the west room's snail, still on its ceiling, after it.
+  EXPECT_NE(out.find(" patrols=morcego@30.00,2.40,caramujo_oeste@-53.00,15.40 "), std::string::npos) << out;
 }
 
 // The player stands in front of the first enemy for about 13 s: it strikes about every

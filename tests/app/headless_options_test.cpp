@@ -2,34 +2,18 @@
 // shop and the shield repair of the play scene.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
 
 #include "core/PlayerData.h"
+#include "tests/app/game_run.h"
 #include "tests/core/save_rig.h"
 
 namespace {
 
-struct GameRun {
-  int status = -1;
-  std::string out;
-};
-
-GameRun runGame(const std::string& args, const testutil::TempDataDir& data) {
-  GameRun r;
-  const std::string cmd = std::string(GAME_EXE) + " --headless --data-dir '" + data.path().string() + "' " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-std::string input(const char* name) { return std::string(" --input '") + ASSETS_DIR + "/input/" + name + "'"; }
+using testutil::GameRun;
+using testutil::input;
+using testutil::runGame;
 
 TEST(HeadlessOptions, TheLanguageAndARebindingOutliveTheRunTheVolumesDoNot) {
   testutil::TempDataDir data;

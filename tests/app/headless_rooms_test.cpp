@@ -59,6 +59,11 @@ TEST(HeadlessRooms, TheWalkFindsTheRoomsUsesUpTheSecretWayAndTheContinueKeepsItG
   EXPECT_NE(walk.find(" slots=savegame1 "), std::string::npos) << walk;
   EXPECT_NE(walk.find("input=80/80"), std::string::npos) << walk;
   EXPECT_EQ(walk.find("error:"), std::string::npos) << walk;
+  // Under the west room's bat and snail: the bat turns at its wall, the snail drops, and
+  // neither costs a life on the way.
+  EXPECT_NE(walk.find("\nmorcego colisou com gorund\na\nola\n"), std::string::npos) << walk;
+  EXPECT_NE(walk.find("\ncaramujo caiu\n"), std::string::npos) << walk;
+  EXPECT_NE(walk.find(" life=6/6 "), std::string::npos) << walk;
 
   eng::Parsed<PlayerData> saved = PlayerData::read(testutil::store().get("savegame1"));
   ASSERT_TRUE(saved) << saved.error();

@@ -143,6 +143,21 @@ TEST(Bat, HangsStillUntilThePlayerComesThenSwoopsAndFliesOn) {
   EXPECT_EQ(t.log.count(eng::LogLevel::Warning), 0);
 }
 
+TEST(Bat, SwitchedOffMidSwoopFliesOnLevelWhenBack) {
+  BatRig t({5, 0, 0});
+  t.b->onTriggerEnter2D(*t.playerBox);
+  t.seconds(0.2);
+  t.root->setActive(false);  // its room goes off during the swoop
+  t.seconds(1);
+  t.root->setActive(true);
+  EXPECT_FALSE(t.b->seguebaixo);
+  EXPECT_NEAR(t.b->speed, 2 / 1.8f, 1e-6f) << "the swoop's end speed";
+  const eng::Vec3 before = t.at();
+  t.seconds(1);
+  EXPECT_NEAR(t.at().y, before.y, 1e-5f) << "it no longer sinks";
+  EXPECT_NEAR(t.at().x - before.x, 2 / 1.8f, 0.03f);
+}
+
 TEST(Bat, FacesThePlayersSide) {
   for (float px : {5.0f, -5.0f}) {
     SCOPED_TRACE(px);
