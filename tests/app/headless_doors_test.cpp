@@ -19,7 +19,7 @@ std::string field(const std::string& out, const std::string& name) {
 TEST(HeadlessDoors, ThroughTheDoorUpTheLiftAndBackByPig) {
   testutil::TempDataDir data;
   const testutil::GameRun run =
-      testutil::runGame("--scene portas --frames 3500" + testutil::input("doors_walk.txt"), data);
+      testutil::runGame("--scene game --player-at 349,0.75 --frames 3500" + testutil::input("doors_walk.txt"), data);
   ASSERT_EQ(run.status, 0) << run.out;
   const std::string& out = run.out;
   EXPECT_NE(out.find("teleport ok"), std::string::npos) << "through the passage door";
