@@ -60,6 +60,8 @@ TEST(HeadlessBoss, TheFirstBossFightFromTheEncounterToTheCannonsWin) {
     SCOPED_TRACE(c.frames);
     const GameRun run = fight(c.frames);
     ASSERT_EQ(run.status, 0) << run.out;
+    const size_t error = run.out.find("error:");
+    EXPECT_EQ(error, std::string::npos) << run.out.substr(error == std::string::npos ? 0 : error, 200);
     for (const char* s : c.shows) EXPECT_NE(run.out.find(s), std::string::npos) << s << "\n" << run.out.substr(run.out.rfind("scene="));
   }
 }
