@@ -10,6 +10,7 @@
 #include "core/_GameController.h"
 #include "core/lang.h"
 #include "core/saveLoad.h"
+#include "enemies/BossFight.h"
 #include "enemies/InteligenciaArtificial.h"
 #include "enemies/patrulha.h"
 #include "engine/engine.h"
@@ -158,6 +159,25 @@ void printEnemies(const eng::Runtime& runtime) {
   if (!patrols.empty()) std::printf(" patrols=%s", patrols.c_str());
 }
 
+// The boss fight the bosses reported, when there was one: " boss=chefe1@70.00,-0.55 life=60/60
+// bossstate=ATAQUE1 phases=stage1,stage4 funcaoMorte=chefe1 persistids=a,b".
+void printBossFight() {
+  const BossFight& f = BossFight::current();
+  if (f.boss.empty()) return;
+  std::printf(" boss=%s@%.2f,%.2f life=%s/%s bossstate=%s phases=%s", f.boss.c_str(), static_cast<double>(f.x),
+              static_cast<double>(f.y), _GameController::numberText(f.life).c_str(),
+              _GameController::numberText(f.lifeMax).c_str(), f.state.c_str(), f.phaseList().c_str());
+  if (const _GameController* gc = _GameController::instance.get()) {
+    std::string ids;
+    for (const std::string& id : gc->persist) ids += (ids.empty() ? "" : ",") + id;
+    std::printf(" funcaoMorte=%s persistids=%s", gc->funcaoMorte.c_str(), ids.c_str());
+  }
+  if (const eng::GameObject* shell = eng::rt().find("casco(Clone)")) {
+    const eng::Vec3 at = shell->transform().position();
+    std::printf(" shell=%.2f,%.2f", static_cast<double>(at.x), static_cast<double>(at.y));
+  }
+}
+
 // Runs assets/scenes/<name>.json (the title unless named), which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
@@ -208,6 +228,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     for (size_t i = 0; i < gc->portal.size(); ++i) std::printf("%s%s", i ? "," : "", gc->portal[i].c_str());
   }
   printEnemies(runtime);
+  printBossFight();
   printStoredSlots();
   printSettings();
   printInputSummary(options, script);

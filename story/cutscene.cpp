@@ -116,6 +116,18 @@ ENG_REFLECT(cutscene) {
   r.method("joiafinal", &cutscene::joiafinal);
   r.method("endarmor", &cutscene::endarmor);
   r.method("endarmor2", &cutscene::endarmor2);
+
+  r.method("chefe", &cutscene::chefe);
+  r.method("chefevolta", &cutscene::chefevolta);
+  r.method("chefe1start", &cutscene::chefe1start);
+  r.method("chefe1upend", &cutscene::chefe1upend);
+  r.method("chefao", &cutscene::chefao);
+  r.method("chefaoend", &cutscene::chefaoend);
+  r.method("chefaoend2", &cutscene::chefaoend2);
+  r.method("bossStart", &cutscene::bossStart);
+  r.method("firego", &cutscene::firego);
+  r.method("chefefire1", &cutscene::chefefire1);
+  r.method("firedestroi", &cutscene::firedestroi);
 }
 
 // ---------------------------------------------------------------- life

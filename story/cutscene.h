@@ -163,6 +163,19 @@ class cutscene : public eng::Behaviour {
   void endarmor() { armourEnd(true); }    // boots: obj[3] stays
   void endarmor2() { armourEnd(false); }  // every other piece
 
+  // ---- boss-encounter scenes (cutscene_bosses.cpp) ----
+  eng::Routine chefe();        // the first boss's encounter: the box 12 s later
+  eng::Routine chefevolta();   // its return after a death: the box 5 s later
+  void chefe1start();          // end call: the fight starts
+  void chefe1upend();          // end call of the grab-stage talk: the hook lift
+  eng::Routine chefao();       // the marionette wakes: the box 3 s later
+  eng::Routine chefaoend();    // the marionette rises, then its second dialogue
+  eng::Routine chefaoend2();   // the marionette's fight starts
+  eng::Routine bossStart();    // the fire boss comes: the box 2.4 s later
+  eng::Routine firego();       // end call: the fire boss's fight starts
+  eng::Routine chefefire1();   // the fire boss beaten: its last dialogue
+  eng::Routine firedestroi();  // the fire boss's defeat and the victory pose
+
  private:
   void findParts();
   ::_GameController* gc();
@@ -182,6 +195,15 @@ class cutscene : public eng::Behaviour {
   void dropWhenPlayed();
   void play(eng::Animator* a, const char* state);
   void handBack();  // GAMEPLAY and no more hold
+  // Boss scenes: a copy of obj[index] (a template) at `at` with the director's own
+  // local rotation, switched on; none when the slot is empty.
+  eng::GameObject* spawnSlot(int index, eng::Vec3 at);
+  void keepSlot(int index, eng::GameObject* go);  // obj grows to hold it
+  void retryObject(size_t index, eng::GameObject* go);  // restauraObjetos grows to 5
+  void setTrackLoop(int track, bool on);
+  void effect(int index);
+  void fadeMusic();  // "audiofade" to the audio controller's object; unanswered is an error
+  eng::Component* bossComponent(eng::GameObject* boss, const char* type, const char* forWhat);
 
   bool held_ = false;       // this scene's opening set CUTSCENE
 };
