@@ -12,6 +12,7 @@
 #include "core/saveLoad.h"
 #include "enemies/BossFight.h"
 #include "enemies/InteligenciaArtificial.h"
+#include "enemies/mulherchefe/mulherchefe.h"
 #include "enemies/patrulha.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
@@ -178,6 +179,30 @@ void printBossFight() {
   }
 }
 
+const char* mulherStateName(mulher s) {
+  switch (s) {
+    case mulher::PARADO: return "PARADO";
+    case mulher::SEGUINDO: return "SEGUINDO";
+    case mulher::FUGINDO: return "FUGINDO";
+    case mulher::ATAQUE1: return "ATAQUE1";
+    case mulher::SHORYUKEN: return "SHORYUKEN";
+  }
+  return "?";
+}
+
+// The final fight: the sorceress now (" mulher=100@190.00,18.27:SEGUINDO/walk", her
+// life, place, state and animation state) and the
+// turns started so far, with "final" once she fell (" turns=fighter1,fighter2,final").
+void printFinalFight(const eng::Runtime& runtime) {
+  for (const mulherchefe* m : runtime.findObjectsOfType<mulherchefe>())
+    std::printf(" mulher=%d@%s:%s/%s", m->vida, place(m->transform().position()).c_str(),
+                mulherStateName(m->CurrentState),
+                m->enyAnimation ? m->enyAnimation->currentStateName().c_str() : "-");
+  std::string turns;
+  for (const std::string& t : mulherchefe::fightRecord()) turns += (turns.empty() ? "" : ",") + t;
+  if (!turns.empty()) std::printf(" turns=%s", turns.c_str());
+}
+
 // Runs assets/scenes/<name>.json (the title unless named), which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
@@ -229,6 +254,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
   }
   printEnemies(runtime);
   printBossFight();
+  printFinalFight(runtime);
   printStoredSlots();
   printSettings();
   printInputSummary(options, script);

@@ -422,6 +422,7 @@ class _GameController : public eng::Behaviour {
   void bossRetry();
   void playFade(const char* state);
   void playBed(const char* state);
+  eng::GameObject* arenaRoom() const;
   // Pause menu helpers (_GameController_pause.cpp).
   void menuBack(bool menuAction);  // "menu" released or "cancel" inside the menu
   void enterTab();                 // confirm released on the tab row

@@ -42,6 +42,8 @@ constexpr const char* kRetryFight = "chefe1";
 constexpr int kRetryLine = 28;
 constexpr size_t kRetryObjects = 5;
 constexpr size_t kArenaRoom = 179;
+// While the world holds fewer rooms, the arena is the room of that name among them.
+constexpr const char* kArenaRoomName = "sala_mulher";
 constexpr eng::Vec3 kArenaPlayer{194.13f, 18.65f, -1.1f};
 constexpr eng::Vec3 kArenaBoss{189.9f, 18.27f, -1.1f};
 constexpr int kFinalFightTrack = 5;
@@ -111,9 +113,7 @@ eng::Routine _GameController::playerdeath() {
     co_await eng::wait(kArenaShownSeconds);
 
     playFade("fadeOut");
-    if (eng::GameObject* arena = entryAt(salas, kArenaRoom)) arena->setActive(true);
-    else eng::warnOnce("_GameController.death.arena", eng::str("_GameController: no arena room salas[", kArenaRoom,
-                                                               "] to return to (", salas.size(), " rooms)"));
+    if (eng::GameObject* arena = arenaRoom()) arena->setActive(true);
     if (pc) pc->transform().setPosition(kArenaPlayer);
     co_await eng::wait(timerespaw);
 
@@ -246,6 +246,21 @@ void _GameController::wakeBedRoom(const std::vector<eng::Ref<eng::GameObject>>& 
     eng::logDebug("_GameController: no room took the player in at the bed; '", room->name, "' is switched on again");
     room->setActive(true);
   }
+}
+
+// The final fight's arena: room 179 of `salas` or, when the list is shorter (or that
+// entry is empty), the room named "sala_mulher" among them, with one warning; none
+// when neither is there.
+eng::GameObject* _GameController::arenaRoom() const {
+  if (eng::GameObject* arena = entryAt(salas, kArenaRoom)) return arena;
+  eng::GameObject* named = nullptr;
+  for (const auto& room : salas)
+    if (room && room->name == kArenaRoomName) named = room.get();
+  eng::warnOnce("_GameController.death.arena",
+                eng::str("_GameController: no arena room salas[", kArenaRoom, "] to return to (", salas.size(),
+                         " rooms); ", named ? eng::str("the room '", kArenaRoomName, "' is switched on instead")
+                                            : eng::str("no room '", kArenaRoomName, "' either")));
+  return named;
 }
 
 void _GameController::playFade(const char* state) {

@@ -216,6 +216,25 @@ TEST(PlayerDeath, InTheFinalFightThePlayerGoesBackToTheArenaAgainstAFreshBoss) {
   }
 }
 
+TEST(PlayerDeath, WhileTheWorldHoldsFewerRoomsTheArenaIsFoundByName) {
+  HurtRig t;
+  t.settle();
+  t.gc->finalBoss = true;
+  t.gc->mulherfinal = eng::Prefab::load("pickups/especial");
+  eng::GameObject* other = t.rt.createObject("sala_outra");
+  eng::GameObject* arena = t.rt.createObject("sala_mulher");
+  arena->setActive(false);
+  t.gc->salas.push_back(other);
+  t.gc->salas.push_back(arena);
+  t.gc->HpMin = 0;
+  runDeath(t);
+  EXPECT_EQ(t.gc->CurrentState, GameState::GAMEPLAY);
+  EXPECT_TRUE(arena->activeSelf()) << "the arena is switched on";
+  EXPECT_FALSE(other->activeSelf());
+  EXPECT_EQ(t.log.count("no arena room salas[179] to return to (3 rooms); the room 'sala_mulher' is switched on instead"), 1);
+  EXPECT_NEAR(t.px(), 194.13f, 0.05f);
+}
+
 TEST(PlayerDeath, TheArenaPlacesThePlayerWhenTheFadeOpens) {
   HurtRig t;
   t.settle();

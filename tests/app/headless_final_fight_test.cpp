@@ -1,0 +1,96 @@
+// `game --headless` in the final arena: the fight's start at the gate, a blow that sends
+// the sorceress to the far side, and a death that brings the player back into the arena
+// against a fresh sorceress.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "tests/app/game_run.h"
+
+namespace {
+
+constexpr const char* kArena = "--scene game --player-at 186,18.7 ";
+
+struct Summary {
+  bool found = false;
+  int life = 0;  // the sorceress's
+  float x = 0, y = 0;
+  std::string state, anim;
+};
+
+Summary sorceress(const std::string& out) {
+  static const std::regex re(R"( mulher=(-?\d+)@(-?[\d.]+),(-?[\d.]+):(\w+)/(\w+))");
+  Summary s;
+  std::smatch m;
+  if (!std::regex_search(out, m, re)) return s;
+  s.found = true;
+  s.life = std::stoi(m[1]);
+  s.x = std::stof(m[2]);
+  s.y = std::stof(m[3]);
+  s.state = m[4];
+  s.anim = m[5];
+  return s;
+}
+
+float playerX(const std::string& out) {
+  static const std::regex re(R"( player=(-?[\d.]+),)");
+  std::smatch m;
+  return std::regex_search(out, m, re) ? std::stof(m[1]) : -1000.0f;
+}
+
+int count(const std::string& out, const std::string& what) {
+  int n = 0;
+  for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(HeadlessFinalFight, TheFightStartsAtTheGateAndABlowSendsHerAway) {
+  const std::string input = testutil::input("final_fight.txt");
+  {
+    testutil::TempDataDir data;
+    // Past the gate: faded in, put in the arena, the sorceress made; her first turn runs.
+    const testutil::GameRun r = testutil::runGame(std::string(kArena) + "--frames 240" + input, data);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(" state=GAMEPLAY level=1 life=6/6 "), std::string::npos) << r.out;
+    EXPECT_NEAR(playerX(r.out), 194.13f, 0.2f) << r.out;
+    const Summary s = sorceress(r.out);
+    ASSERT_TRUE(s.found) << r.out;
+    EXPECT_EQ(s.life, 90);
+    EXPECT_EQ(s.state, "SEGUINDO") << "she comes for the player";
+    EXPECT_NE(r.out.find(" turns=fighter1 "), std::string::npos) << r.out;
+    EXPECT_EQ(count(r.out, "boss turno 1"), 1);
+  }
+  {
+    testutil::TempDataDir data;
+    // The first blow lands as she comes near; she flinches and shows on the far side.
+    const testutil::GameRun r = testutil::runGame(std::string(kArena) + "--frames 420" + input, data);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const Summary s = sorceress(r.out);
+    ASSERT_TRUE(s.found) << r.out;
+    EXPECT_LT(s.life, 90) << r.out;
+    EXPECT_TRUE(s.x <= 190.05f || s.x >= 193.97f) << "at an edge of the arena: " << r.out;
+    EXPECT_EQ(s.state, "FUGINDO") << r.out;
+  }
+}
+
+TEST(HeadlessFinalFight, ADeathBringsThePlayerBackIntoTheArenaAgainstAFreshSorceress) {
+  testutil::TempDataDir data;
+  const testutil::GameRun r =
+      testutil::runGame(std::string(kArena) + "--frames 2300" + testutil::input("final_death.txt"), data);
+  ASSERT_EQ(r.status, 0) << r.out;
+  // The player fell at about 26 s and is back at 37 s: full life, in the arena, no bed,
+  // and a fresh sorceress coming from the arena's left edge.
+  EXPECT_NE(r.out.find(" state=GAMEPLAY level=1 life=6/6 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" timescale=1 "), std::string::npos) << r.out;
+  EXPECT_NEAR(playerX(r.out), 194.13f, 0.6f) << r.out;
+  const Summary s = sorceress(r.out);
+  ASSERT_TRUE(s.found) << r.out;
+  EXPECT_EQ(count(r.out, " mulher="), 1) << "the old one is gone: " << r.out;
+  EXPECT_EQ(s.life, 90) << "a fresh one: " << r.out;
+  EXPECT_LT(s.x, 191.5f) << "on her way from x 189.9: " << r.out;
+  EXPECT_EQ(s.state, "SEGUINDO") << r.out;
+  EXPECT_EQ(count(r.out, "the room 'sala_mulher' is switched on instead"), 1) << r.out;
+}
+
+}  // namespace
