@@ -133,10 +133,20 @@ void Runtime::flushStarts() {
   while (!startQueue_.empty()) {
     std::vector<Component*> batch;
     batch.swap(startQueue_);
-    std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
-      int pa = a->type().startPriority, pb = b->type().startPriority;
-      return pa != pb ? pa < pb : a->serial_ < b->serial_;
+    // By start priority, then creation order; serials are unique, so the keys are
+    // taken once and sorted plainly.
+    struct Key {
+      int priority;
+      unsigned long long serial;
+      Component* c;
+    };
+    std::vector<Key> keys;
+    keys.reserve(batch.size());
+    for (Component* c : batch) keys.push_back({c->type().startPriority, c->serial_, c});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+      return a.priority != b.priority ? a.priority < b.priority : a.serial < b.serial;
     });
+    for (size_t i = 0; i < keys.size(); ++i) batch[i] = keys[i].c;
     for (Component* c : batch) {
       c->startQueued_ = false;
       if (c->destroyed_ || c->started_ || !c->on_) continue;  // re-queued when switched on
