@@ -83,6 +83,9 @@ class Behaviour : public Component {
   std::vector<Invoke> invokes_;
   int ticking_ = 0;
   bool scheduled_ = false;  // in the runtime's list of behaviours with routines or invokes
+  // Where it sits in the runtime's lists of fixed, frame and late steppers (or none).
+  static constexpr size_t kNoStep = static_cast<size_t>(-1);
+  size_t stepAt_[3] = {kNoStep, kNoStep, kNoStep};
 };
 
 }  // namespace eng

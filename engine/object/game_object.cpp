@@ -48,6 +48,7 @@ void Component::refreshOn() {
       return;
     }
     on_ = true;
+    object_->runtime().noteOn(this);
     if (!awoken_) {
       awoken_ = true;
       awake();
@@ -58,6 +59,7 @@ void Component::refreshOn() {
     if (on_ && !started_) object_->runtime().queueStart(this);
   } else {
     on_ = false;
+    object_->runtime().noteOn(this);
     if (awoken_) onDisable();
   }
 }

@@ -220,6 +220,7 @@ bool SceneBuilder::readComponents(const Json& list, GameObject& go, const std::s
       std::string err = readField(*c, f.key(), *f, ctx_);
       if (!err.empty()) return fail(path, err);
       // References resolve later; their errors must still name the object and field.
+      if (ctx_.fixups.size() == before) continue;
       const std::string where = "object " + quotedPath(path) + ": field " + quoteText(f.key()) + " of " + typeName;
       for (size_t i = before; i < ctx_.fixups.size(); ++i) {
         auto inner = std::move(ctx_.fixups[i]);
@@ -277,31 +278,57 @@ GameObject* SceneBuilder::findObject(const std::string& path) {
 
 Prefab* SceneBuilder::findTemplate(const std::string& name) { return Prefab::load(name); }
 
-std::string SceneBuilder::precheck(const Json& objects, const std::string& label, const std::string& parentPath,
-                                   int depth) {
+namespace {
+// The names from the top down to an object, joined into its path only for a message.
+std::string joinedPath(const std::vector<std::string_view>& trail) {
+  std::string path;
+  for (std::string_view n : trail) {
+    if (!path.empty()) path += '/';
+    path += n;
+  }
+  return path;
+}
+
+std::string precheckList(const Json& objects, const std::string& label, std::vector<std::string_view>& trail,
+                         int depth) {
   if (!objects.is_array()) return {};
   if (depth > kMaxObjectDepth && !objects.empty())
-    return str(label, ": object ", quotedPath(parentPath), ": objects nested deeper than ", kMaxObjectDepth, " levels");
+    return str(label, ": object ", quotedPath(joinedPath(trail)), ": objects nested deeper than ", kMaxObjectDepth,
+               " levels");
   for (const Json& e : objects) {
     if (!e.is_object()) continue;
-    std::string name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : "GameObject";
-    if (!parentPath.empty()) name = parentPath + "/" + name;
+    auto nameIt = e.find("name");
+    trail.push_back(nameIt != e.end() && nameIt->is_string() ? std::string_view(nameIt->get_ref<const std::string&>())
+                                                             : std::string_view("GameObject"));
     if (auto t = e.find("template"); t != e.end() && t->is_string()) {
-      if (!Prefab::load(t->get<std::string>()))
-        return label + ": object " + quotedPath(name) + ": no template " + quoteText(t->get<std::string>());
+      const std::string& tname = t->get_ref<const std::string&>();
+      if (!Prefab::load(tname))
+        return label + ": object " + quotedPath(joinedPath(trail)) + ": no template " + quoteText(tname);
     } else if (auto cs = e.find("components"); cs != e.end() && cs->is_array()) {
-      for (const Json& c : *cs)
-        if (c.is_object() && c.contains("type") && c["type"].is_string() &&
-            !TypeRegistry::find(c["type"].get<std::string>()))
-          return label + ": object " + quotedPath(name) + ": unknown component type " +
-                 quoteText(c["type"].get<std::string>());
+      for (const Json& c : *cs) {
+        if (!c.is_object()) continue;
+        auto type = c.find("type");
+        if (type == c.end() || !type->is_string()) continue;
+        const std::string& tname = type->get_ref<const std::string&>();
+        if (!TypeRegistry::find(tname))
+          return label + ": object " + quotedPath(joinedPath(trail)) + ": unknown component type " + quoteText(tname);
+      }
     }
     if (auto ch = e.find("children"); ch != e.end()) {
-      std::string err = precheck(*ch, label, name, depth + 1);
+      std::string err = precheckList(*ch, label, trail, depth + 1);
       if (!err.empty()) return err;
     }
+    trail.pop_back();
   }
   return {};
+}
+}  // namespace
+
+std::string SceneBuilder::precheck(const Json& objects, const std::string& label, const std::string& parentPath,
+                                   int depth) {
+  std::vector<std::string_view> trail;
+  if (!parentPath.empty()) trail.push_back(parentPath);
+  return precheckList(objects, label, trail, depth);
 }
 
 // ---- copies ----

@@ -112,20 +112,43 @@ void Runtime::registerComponent(Component* c) {
     auto* b = static_cast<Behaviour*>(c);
     const TypeInfo& t = c->type();
     const unsigned steps = t.cppType && *t.cppType == typeid(*c) ? t.frameSteps : kAllFrameSteps;
-    if (steps & kFixedUpdateStep) fixedSteppers_.push_back(b);
-    if (steps & kUpdateStep) updaters_.push_back(b);
-    if (steps & kLateUpdateStep) lateUpdaters_.push_back(b);
+    const unsigned bits[3] = {kFixedUpdateStep, kUpdateStep, kLateUpdateStep};
+    for (int k = 0; k < 3; ++k) {
+      if (!(steps & bits[k])) continue;
+      b->stepAt_[k] = steppers_[k].items.size();
+      steppers_[k].items.push_back(b);
+      steppers_[k].on.push_back(b->on_ ? 1 : 0);
+    }
+  }
+}
+
+void Runtime::noteOn(Component* c) {
+  if (!c->isBehaviour()) return;
+  auto* b = static_cast<Behaviour*>(c);
+  for (int k = 0; k < 3; ++k)
+    if (b->stepAt_[k] != Behaviour::kNoStep) steppers_[k].on[b->stepAt_[k]] = b->on_ ? 1 : 0;
+}
+
+void Runtime::compactSteps(int list) {
+  StepList& l = steppers_[list];
+  std::erase_if(l.items, [](Behaviour* b) { return b->destroyed_; });
+  l.on.resize(l.items.size());
+  for (size_t i = 0; i < l.items.size(); ++i) {
+    l.items[i]->stepAt_[list] = i;
+    l.on[i] = l.items[i]->on_ ? 1 : 0;
   }
 }
 
 void Runtime::queueStart(Component* c) {
   if (c->startQueued_) return;
   c->startQueued_ = true;
+  if (c->destroyed_) goneQueued_ = true;  // queued while it goes: purged with it
   startQueue_.push_back(c);
 }
 
 void Runtime::schedule(Behaviour* b) {
   b->scheduled_ = true;
+  if (b->destroyed_) goneScheduled_ = true;
   scheduled_.push_back(b);
 }
 
@@ -133,10 +156,20 @@ void Runtime::flushStarts() {
   while (!startQueue_.empty()) {
     std::vector<Component*> batch;
     batch.swap(startQueue_);
-    std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
-      int pa = a->type().startPriority, pb = b->type().startPriority;
-      return pa != pb ? pa < pb : a->serial_ < b->serial_;
+    // By start priority, then creation order; serials are unique, so the keys are
+    // taken once and sorted plainly.
+    struct Key {
+      int priority;
+      unsigned long long serial;
+      Component* c;
+    };
+    std::vector<Key> keys;
+    keys.reserve(batch.size());
+    for (Component* c : batch) keys.push_back({c->type().startPriority, c->serial_, c});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+      return a.priority != b.priority ? a.priority < b.priority : a.serial < b.serial;
     });
+    for (size_t i = 0; i < keys.size(); ++i) batch[i] = keys[i].c;
     for (Component* c : batch) {
       c->startQueued_ = false;
       if (c->destroyed_ || c->started_ || !c->on_) continue;  // re-queued when switched on
@@ -200,8 +233,9 @@ void Runtime::step(float realDt) {
     Time::inFixedStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     flushStarts();
-    for (size_t i = 0; i < fixedSteppers_.size(); ++i) {
-      Behaviour* b = fixedSteppers_[i];
+    for (size_t i = 0; i < steppers_[0].items.size(); ++i) {
+      if (!steppers_[0].on[i]) continue;
+      Behaviour* b = steppers_[0].items[i];
       if (b->on_ && b->started_ && !b->destroyed_) b->fixedUpdate();
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->fixedStep(Time::fixedDeltaTime);
@@ -212,8 +246,9 @@ void Runtime::step(float realDt) {
   if (steps == kMaxFixedStepsPerFrame) accumulator_ = 0;
   // 4. update
   flushStarts();
-  for (size_t i = 0; i < updaters_.size(); ++i) {
-    Behaviour* b = updaters_[i];
+  for (size_t i = 0; i < steppers_[1].items.size(); ++i) {
+    if (!steppers_[1].on[i]) continue;
+    Behaviour* b = steppers_[1].items[i];
     if (b->on_ && b->started_ && !b->destroyed_) b->update();
   }
   // 5. routines and delayed calls
@@ -221,8 +256,9 @@ void Runtime::step(float realDt) {
   // 6. animators
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->animate();
   // 7. late update
-  for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
-    Behaviour* b = lateUpdaters_[i];
+  for (size_t i = 0; i < steppers_[2].items.size(); ++i) {
+    if (!steppers_[2].on[i]) continue;
+    Behaviour* b = steppers_[2].items[i];
     if (b->on_ && b->started_ && !b->destroyed_) b->lateUpdate();
   }
   // 8. removals, then scene changes
@@ -290,6 +326,7 @@ void Runtime::removeObjectNow(GameObject* go) {
       Component* c = g->components_[i].get();
       if (c->on_) {
         c->on_ = false;
+        noteOn(c);
         c->onDisable();
       }
       if (c->isBehaviour()) static_cast<Behaviour*>(c)->stopAllRoutines();
@@ -315,6 +352,7 @@ void Runtime::removeObjectNow(GameObject* go) {
         Component* c = g->components_[i].get();
         if (c->on_) {
           c->on_ = false;
+          noteOn(c);
           c->onDisable();
         }
         if (c->isBehaviour()) static_cast<Behaviour*>(c)->stopAllRoutines();
@@ -361,11 +399,13 @@ void Runtime::removeObjectNow(GameObject* go) {
     g->markDead();
   }
   dirtyLists_ = true;
+  goneObjects_ = true;
 }
 
 void Runtime::removeComponentNow(Component* c) {
   if (c->on_) {
     c->on_ = false;
+    noteOn(c);
     c->onDisable();
   }
   if (c->isBehaviour()) static_cast<Behaviour*>(c)->stopAllRoutines();
@@ -380,17 +420,27 @@ void Runtime::removeComponentNow(Component* c) {
 void Runtime::componentGone(Component& c) {
   GameObject::noteStructureChange();
   if (c.classSlot_ >= 0) goneClasses_.push_back(c.classSlot_);
+  if (c.isBehaviour()) {
+    const TypeInfo& t = c.type();
+    goneSteps_ |= t.cppType && *t.cppType == typeid(c) ? t.frameSteps : kAllFrameSteps;
+    if (static_cast<Behaviour&>(c).scheduled_) goneScheduled_ = true;
+  }
+  if (c.startQueued_) goneQueued_ = true;
 }
 
 void Runtime::purgeLists() {
   if (!dirtyLists_) return;
   dirtyLists_ = false;
   auto dead = [](Component* c) { return c->destroyed_; };
-  std::erase_if(fixedSteppers_, dead);
-  std::erase_if(updaters_, dead);
-  std::erase_if(lateUpdaters_, dead);
-  std::erase_if(scheduled_, dead);
-  std::erase_if(startQueue_, dead);
+  // Only the lists a removed component was in are walked: with many objects loaded,
+  // a removal costs what it removes.
+  if (goneSteps_ & kFixedUpdateStep) compactSteps(0);
+  if (goneSteps_ & kUpdateStep) compactSteps(1);
+  if (goneSteps_ & kLateUpdateStep) compactSteps(2);
+  if (goneScheduled_) std::erase_if(scheduled_, dead);
+  if (goneQueued_) std::erase_if(startQueue_, dead);
+  goneSteps_ = 0;
+  goneScheduled_ = goneQueued_ = false;
   std::erase_if(heldStarts_, dead);
   std::erase_if(deferredWake_, [](GameObject* g) { return g->destroying_; });
   std::sort(goneClasses_.begin(), goneClasses_.end());
@@ -410,14 +460,22 @@ void Runtime::purgeLists() {
   for (const Ref<GameObject>& owner : goneOwners_)
     if (GameObject* go = owner.get(); go && !go->destroying_) dropDeadComponents(*go);
   goneOwners_.clear();
-  auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                    [](const std::unique_ptr<GameObject>& g) { return !g->destroying_; });
   std::vector<std::unique_ptr<GameObject>> deadObjects;
-  for (auto it = keep; it != objects_.end(); ++it) {
-    dropDeadComponents(**it);
-    deadObjects.push_back(std::move(*it));
+  if (goneObjects_) {
+    goneObjects_ = false;
+    // Those that stay keep their order; the removed are moved out.
+    size_t kept = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      if (objects_[i]->destroying_) {
+        dropDeadComponents(*objects_[i]);
+        deadObjects.push_back(std::move(objects_[i]));
+      } else {
+        if (kept != i) objects_[kept] = std::move(objects_[i]);
+        ++kept;
+      }
+    }
+    objects_.resize(kept);
   }
-  objects_.erase(keep, objects_.end());
   deadComponents.clear();
   deadObjects.clear();
 }

@@ -135,8 +135,16 @@ class Runtime {
   std::vector<std::vector<Component*>> byClass_;
   std::vector<int> goneClasses_;             // slots with removed components to drop
   std::vector<Ref<GameObject>> goneOwners_;  // objects that stay, with removed components
-  // Behaviours by the frame steps their class has, each in creation order.
-  std::vector<Behaviour*> fixedSteppers_, updaters_, lateUpdaters_;
+  // Behaviours by the frame steps their class has, each in creation order, and beside
+  // each list whether its behaviours are on: the steps pass over those that are off
+  // (in rooms switched off, say) without reaching into them.
+  struct StepList {
+    std::vector<Behaviour*> items;
+    std::vector<unsigned char> on;
+  };
+  StepList steppers_[3];  // fixed, frame and late steps
+  void noteOn(Component* c);  // after its on_ changed
+  void compactSteps(int list);
   std::vector<Behaviour*> scheduled_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> heldStarts_;  // due, but their object was asked to go
@@ -151,6 +159,9 @@ class Runtime {
   double accumulator_ = 0;
   int buildDepth_ = 0;
   bool dirtyLists_ = false;
+  // Which lists the removals since the last purge touched: the others are not walked.
+  unsigned goneSteps_ = 0;  // FrameStep bits of removed behaviours
+  bool goneScheduled_ = false, goneQueued_ = false, goneObjects_ = false;
   bool removing_ = false;
   unsigned long long nextSerial_ = 1;
 };

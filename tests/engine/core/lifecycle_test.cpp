@@ -73,6 +73,53 @@ TEST(Lifecycle, DeactivationDisablesDescendantsAndReactivationDoesNotStartAgain)
   EXPECT_EQ(journal(), expected);
 }
 
+namespace {
+// Switches a recorder back on from its own frame step.
+class Enabler : public eng::Behaviour {
+  ENG_TYPE(Enabler)
+
+ public:
+  eng::Behaviour* target = nullptr;
+  void update() override {
+    if (target) target->setEnabled(true);
+    target = nullptr;
+  }
+};
+}  // namespace
+ENG_REFLECT(Enabler) {}
+
+TEST(Lifecycle, FrameStepsPassOverWhatIsOffAndKeepCreationOrderAcrossRemovals) {
+  eng::Runtime rt;
+  eng::Time::fixedDeltaTime = 0;  // frame and late steps only
+  auto* enabler = rt.createObject("e")->addComponent<Enabler>();
+  std::vector<LifeRecorder*> r;
+  for (const char* n : {"a", "b", "c", "d", "f"}) r.push_back(addRecorder(rt.createObject(n), n));
+  rt.step(0.01f);
+  r[1]->setEnabled(false);
+  r[2]->gameObject().setActive(false);
+  rt.destroy(&r[0]->gameObject());
+  rt.step(0.01f);  // a goes at the end of this frame
+  journal().clear();
+  rt.step(0.01f);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"d.update", "f.update", "d.late", "f.late"}));
+  // Back on, from outside a step and from an earlier behaviour's own step: each is
+  // stepped in the same frame, in creation order.
+  journal().clear();
+  r[2]->gameObject().setActive(true);
+  enabler->target = r[1];
+  r[3]->setEnabled(false);
+  rt.step(0.01f);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"c.enable", "d.disable", "b.enable", "b.update", "c.update",
+                                                 "f.update", "b.late", "c.late", "f.late"}));
+  // A removal among them leaves the others in order and stepped.
+  rt.destroy(r[2]);
+  r[3]->setEnabled(true);
+  rt.step(0.01f);
+  journal().clear();
+  rt.step(0.01f);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"b.update", "d.update", "f.update", "b.late", "d.late", "f.late"}));
+}
+
 TEST(Lifecycle, RemovalTakesEffectAtTheEndOfTheFrame) {
   eng::Runtime rt;
   auto* go = rt.createObject("a");
