@@ -1,0 +1,111 @@
+// The play scene's story room played by its input file, the player placed at the room's
+// west end as `--player-at 386,0.75` does: the meeting at the gate (the guard's lines,
+// then three guards march out through the gate, which closes), then the boots (their
+// lines, the learning pose with the new skin, two more dialogues, the scene cleared and
+// the music back).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/AudioController.h"
+#include "core/_GameController.h"
+#include "core/saveLoad.h"
+#include "engine/anim/armature.h"
+#include "engine/engine.h"
+#include "engine/input/scripted_input.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_manager.h"
+#include "player/PlayerController.h"
+#include "player/reSkin.h"
+#include "story/cutscene.h"
+#include "tests/core/save_rig.h"
+#include "tests/world/rooms/play_rooms.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+const eng::Vec3 kRoomStart{386, 0.75f, -1.1f};
+
+std::string speaking(const _GameController& gc) {
+  return gc.cutscene ? gc.cutscene->gameObject().name : std::string("none");
+}
+
+bool recorded(const _GameController& gc, const std::string& id) {
+  for (const std::string& p : gc.persist)
+    if (p == id) return true;
+  return false;
+}
+
+TEST(HeadlessStoryRoom, TheGateMeetingAndTheBootsPlayFromTheRoomsWestEnd) {
+  testutil::TempDataDir data;
+  eng::Runtime rt;
+  saveLoad::carregando = false;
+  ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
+  eng::GameObject* playerObject = rooms_test::sceneRoot(rt, "player");
+  ASSERT_NE(playerObject, nullptr);
+  playerObject->transform().setPosition(kRoomStart);
+  eng::ScriptedInput script;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(script.loadFile(std::string(ASSETS_DIR) + "/input/story_room_walk.txt", errors)) << errors.front();
+  script.attach();
+
+  eng::GameObject* room = rooms_test::sceneRoot(rt, "sala_historia");
+  ASSERT_NE(room, nullptr);
+  eng::Ref<eng::GameObject> guards[] = {room->findPath("reuniao/guarda1"), room->findPath("reuniao/guarda2"),
+                                         room->findPath("reuniao/guarda3")};
+  eng::GameObject* gate = room->findPath("reuniao/portao");
+  ASSERT_TRUE(guards[0] && guards[1] && guards[2] && gate);
+
+  rt.stepFrames(300, kFrame);
+  _GameController* gc = _GameController::instance.get();
+  ASSERT_NE(gc, nullptr);
+  PlayerController* player = PlayerController::instance.get();
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(room->activeSelf()) << "entered";
+  EXPECT_EQ(gc->CurrentState, GameState::CUTSCENE) << "the guards march out";
+  for (const auto& g : guards) {
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->getComponent("Bullet")->enabled());
+    EXPECT_EQ(g->getComponent<eng::Armature>()->sortingOrder, 7);
+    EXPECT_EQ(g->getComponent<eng::Armature>()->currentClip(), "walk");
+  }
+  EXPECT_EQ(gate->getComponent<eng::Animator>()->currentStateName(), "porta_abre");
+
+  rt.stepFrames(200, kFrame);  // frame 500: into the boots' stone
+  for (const auto& g : guards) EXPECT_FALSE(g) << "gone through the gate";
+  EXPECT_EQ(room->findPath("reuniao/cutscene_reuniao"), nullptr) << "the way is open";
+  EXPECT_NE(gate->getComponent<eng::Animator>()->currentStateName(), "porta_abre");
+  EXPECT_EQ(speaking(*gc), "cutscene_botas");
+  EXPECT_EQ(gc->CurrentState, GameState::CUTSCENE);
+
+  rt.stepFrames(200, kFrame);  // frame 700: the learning pose
+  EXPECT_EQ(player->playeranimation->currentStateName(), "learn");
+  EXPECT_EQ(gc->spriteNamedoPlayer, "char_b");
+  EXPECT_EQ(player->gameObject().getComponent<reSkin>()->spriteAtual, "char_b");
+  EXPECT_TRUE(recorded(*gc, "armadura_botas_peca"));
+  EXPECT_EQ(room->findPath("armadura_botas/cutscene_botas/mostra")->getComponent<eng::render::SpriteRenderer>()->sprite,
+            "itens/botas");
+  const AudioController* audio = rt.findObjectOfType<AudioController>();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->turnodaMusica, 7) << "the learning jingle";
+
+  rt.stepFrames(500, kFrame);  // frame 1200: both dialogues paged
+  EXPECT_EQ(gc->CurrentState, GameState::GAMEPLAY);
+  EXPECT_EQ(speaking(*gc), "none");
+  EXPECT_TRUE(gc->botas);
+  EXPECT_EQ(audio->turnodaMusica, 8) << "the level music fades back in";
+  EXPECT_EQ(room->findPath("armadura_botas/cutscene_botas"), nullptr);
+  ASSERT_NE(room->findPath("armadura_botas/pedestal_vazio"), nullptr);
+  EXPECT_TRUE(room->findPath("armadura_botas/pedestal_vazio")->activeSelf()) << "the boots' last prop stays";
+  EXPECT_FALSE(room->findPath("armadura_botas/brilho")->activeSelf());
+  eng::GameObject* cape = room->findPath("armadura_capa/cutscene_capa");
+  ASSERT_NE(cape, nullptr);
+  EXPECT_FALSE(cape->getComponent<cutscene>()->ativo) << "the next piece waits";
+  rt.stepFrames(2, kFrame);
+  const std::string& shown = player->gameObject().getComponent<eng::render::SpriteRenderer>()->sprite;
+  EXPECT_EQ(shown.rfind("char_b/", 0), 0u) << "the player shows the boots' sheet: " << shown;
+  EXPECT_EQ(script.pending(), 0u);
+}
+
+}  // namespace
