@@ -16,8 +16,10 @@
 #include "engine/input/scripted_input.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
 #include "player/PlayerController.h"
 #include "player/reSkin.h"
+#include "player/reSkinUI.h"
 #include "story/cutscene.h"
 #include "tests/core/save_rig.h"
 #include "tests/world/rooms/play_rooms.h"
@@ -106,6 +108,32 @@ TEST(HeadlessStoryRoom, TheGateMeetingAndTheBootsPlayFromTheRoomsWestEnd) {
   const std::string& shown = player->gameObject().getComponent<eng::render::SpriteRenderer>()->sprite;
   EXPECT_EQ(shown.rfind("char_b/", 0), 0u) << "the player shows the boots' sheet: " << shown;
   EXPECT_EQ(script.pending(), 0u);
+
+  // The pause menu's portrait takes the new sheet when it shows.
+  eng::GameObject* portrait = gc->Pause ? gc->Pause->findPath("inventory/status/retrato") : nullptr;
+  ASSERT_NE(portrait, nullptr);
+  for (eng::GameObject* g = portrait; g; g = g->parent()) g->setActive(true);  // the menu and its tab shown
+  rt.stepFrames(2, kFrame);
+  ASSERT_TRUE(portrait->activeInHierarchy());
+  ASSERT_NE(portrait->getComponent<reSkinUI>(), nullptr);
+  EXPECT_EQ(portrait->getComponent<reSkinUI>()->spriteAtual, "char_b");
+  EXPECT_EQ(portrait->getComponent<eng::ui::Image>()->sprite, "char_b/player_idle_0");
+}
+
+// The sword on the player takes the sheet of the weapon equipped when the scene loads.
+TEST(HeadlessStoryRoom, TheSwordShowsTheSheetOfTheWeaponEquippedAtLoad) {
+  testutil::TempDataDir data;
+  eng::Runtime rt;
+  saveLoad::carregando = false;
+  ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
+  _GameController* gc = rt.findObjectOfType<_GameController>(true);
+  ASSERT_NE(gc, nullptr);
+  gc->id = 3;  // the iron sword, as a continue leaves it
+  rt.stepFrames(90, kFrame);  // the weapon is applied after 1 s
+  eng::GameObject* sword = rooms_test::sceneRoot(rt, "player")->findPath("lamina");
+  ASSERT_NE(sword, nullptr);
+  EXPECT_EQ(sword->getComponent<reSkin>()->spriteAtual, "espada_ferro");
+  EXPECT_EQ(sword->getComponent<eng::render::SpriteRenderer>()->sprite, "espada_ferro/espada_idle");
 }
 
 }  // namespace
