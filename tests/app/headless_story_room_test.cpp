@@ -1,5 +1,5 @@
-// The play scene's story room played by its input file, the player placed at the room's
-// west end as `--player-at 386,0.75` does: the meeting at the gate (the guard's lines,
+// The play scene's story room played by its input file from the room's west end (x 386),
+// in this process and as `game --headless --player-at 386,0.75` runs it: the meeting at the gate (the guard's lines,
 // then three guards march out through the gate, which closes), then the boots (their
 // lines, the learning pose with the new skin, two more dialogues, the scene cleared and
 // the music back).
@@ -21,6 +21,7 @@
 #include "player/reSkin.h"
 #include "player/reSkinUI.h"
 #include "story/cutscene.h"
+#include "tests/app/game_run.h"
 #include "tests/core/save_rig.h"
 #include "tests/world/rooms/play_rooms.h"
 
@@ -118,6 +119,32 @@ TEST(HeadlessStoryRoom, TheGateMeetingAndTheBootsPlayFromTheRoomsWestEnd) {
   ASSERT_NE(portrait->getComponent<reSkinUI>(), nullptr);
   EXPECT_EQ(portrait->getComponent<reSkinUI>()->spriteAtual, "char_b");
   EXPECT_EQ(portrait->getComponent<eng::ui::Image>()->sprite, "char_b/player_idle_0");
+}
+
+// The same walk as `game --headless --player-at 386,0.75` plays it: the summary shows the
+// boots, the new sheet, the one piece recorded, free play and the level track.
+TEST(HeadlessStoryRoom, TheHeadlessRunPlaysTheMeetingAndTheBoots) {
+  struct Case {
+    int frames;
+    std::vector<const char*> summary;
+  };
+  const Case cases[] = {
+      {300, {" state=CUTSCENE ", " cutscene=cutscene_reuniao line=22 box=hidden ", " spriteNamedoPlayer=char "}},
+      {700, {" state=CUTSCENE ", " cutscene=cutscene_botas ", " botas=1 spriteNamedoPlayer=char_b ", " track=7 ",
+             " anim=learn "}},
+      {1200, {" state=GAMEPLAY ", " cutscene=none ", " persist=1 ", " botas=1 spriteNamedoPlayer=char_b ", " track=8 ",
+              "input=88/88"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    testutil::TempDataDir data;
+    const testutil::GameRun run = testutil::runGame("--scene game --player-at 386,0.75 --frames " +
+                                                        std::to_string(c.frames) + testutil::input("story_room_walk.txt"),
+                                                    data);
+    ASSERT_EQ(run.status, 0) << run.out;
+    for (const char* s : c.summary) EXPECT_NE(run.out.find(s), std::string::npos) << s << "\n" << run.out;
+    EXPECT_EQ(run.out.find("error:"), std::string::npos) << run.out;
+  }
 }
 
 // The sword on the player takes the sheet of the weapon equipped when the scene loads.
