@@ -203,6 +203,15 @@ void printFinalFight(const eng::Runtime& runtime) {
   if (!turns.empty()) std::printf(" turns=%s", turns.c_str());
 }
 
+// What the story changed: the boots flag and the player's sheet (" botas=1
+// spriteNamedoPlayer=char_b"), and the music track (" track=8").
+void printStory(const eng::Runtime& runtime) {
+  if (const _GameController* gc = _GameController::instance.get())
+    std::printf(" botas=%d spriteNamedoPlayer=%s", gc->botas ? 1 : 0, gc->spriteNamedoPlayer.c_str());
+  if (const AudioController* audio = runtime.findObjectOfType<AudioController>())
+    std::printf(" track=%d", audio->turnodaMusica);
+}
+
 // Runs assets/scenes/<name>.json (the title unless named), which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
@@ -255,6 +264,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
   printEnemies(runtime);
   printBossFight();
   printFinalFight(runtime);
+  printStory(runtime);
   printStoredSlots();
   printSettings();
   printInputSummary(options, script);

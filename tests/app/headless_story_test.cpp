@@ -1,10 +1,12 @@
-// `game --headless --intro` playing a new game's first scenes: the opening paged to its
-// end, the guard's scene that walks the player back, Hobb's scene from its trigger.
+// `game --headless --intro` playing a new game's first scenes: the bed opening in the
+// wrecked ship's cabin paged to its end, the guard's scene that walks the player back,
+// Hobb's scene from its trigger.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "tests/engine/temp_dir.h"
@@ -33,17 +35,23 @@ TEST(HeadlessStory, ANewGamesScenesPageToTheirEndsAndHandTheGameBack) {
     const char* player;  // start of the player's position, or ""
   };
   const Case cases[] = {
-      {60, " state=CUTSCENE ", ""},
-      {60, " cutscene=cutsceneIntro line=14 box=shown ", ""},
-      {340, " state=CUTSCENE ", "player=1.5"},
-      {340, " cutscene=guarda_portao line=21 box=shown ", ""},
-      {460, " cutscene=hobb line=64 box=shown ", ""},
-      {640, " state=GAMEPLAY ", ""},
-      {640, " cutscene=none ", ""},
+      {60, " state=CUTSCENE ", "player=-6.90,-3.8"},  // asleep in the cabin, hidden
+      {60, " cutscene=none ", ""},
+      {60, " track=2 ", ""},
+      {660, " cutscene=cutsceneIntro line=14 box=shown ", "player=0.00,0.7"},  // awake on the beach
+      {660, " persist=1 ", ""},
+      {940, " state=CUTSCENE ", "player=1.5"},
+      {940, " cutscene=guarda_portao line=21 box=shown ", ""},
+      {1060, " cutscene=hobb line=64 box=shown ", ""},
+      {1240, " state=GAMEPLAY ", ""},
+      {1240, " cutscene=none ", ""},
   };
+  std::map<int, std::string> runs;  // one run per frame count
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
-    const std::string out = runStoryWalk(c.frames, true);
+    auto run = runs.find(c.frames);
+    if (run == runs.end()) run = runs.emplace(c.frames, runStoryWalk(c.frames, true)).first;
+    const std::string& out = run->second;
     EXPECT_NE(out.find(c.summary), std::string::npos) << out;
     if (*c.player) {
       EXPECT_NE(out.find(c.player), std::string::npos) << out;
@@ -51,7 +59,7 @@ TEST(HeadlessStory, ANewGamesScenesPageToTheirEndsAndHandTheGameBack) {
     EXPECT_EQ(out.find("exit status"), std::string::npos) << out;
     EXPECT_EQ(out.find("error:"), std::string::npos) << out;
   }
-  const std::string end = runStoryWalk(640, true);
+  const std::string& end = runs.at(1240);
   EXPECT_NE(end.find("input=28/28"), std::string::npos) << end;
 }
 

@@ -1,5 +1,5 @@
 // `game --headless` from the title: "Play", a slot, the fade and the loading screen,
-// then a new game or a continue in the play scene.
+// then a new game in the prologue or a continue in the play scene.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,12 +22,13 @@ TEST(HeadlessTitle, AnEmptySlotStartsANewGame) {
   EXPECT_NE(title.out.find("scene=Titulo "), std::string::npos) << title.out;
   EXPECT_NE(title.out.find(" slot=savegame3 "), std::string::npos) << "chosen, still fading: " << title.out;
 
+  // Build index 2 goes on to the prologue, which opens its dialogue at once.
   GameRun game = runGame("--frames 400" + input("title_new_game.txt"), data);
   ASSERT_EQ(game.status, 0) << game.out;
-  EXPECT_NE(game.out.find("scene=game "), std::string::npos) << game.out;
+  EXPECT_NE(game.out.find("scene=prologo "), std::string::npos) << game.out;
   EXPECT_NE(game.out.find(" slot=savegame3 "), std::string::npos) << game.out;
-  EXPECT_NE(game.out.find(" state=GAMEPLAY "), std::string::npos) << game.out;
-  EXPECT_NE(game.out.find(" player=0.00,"), std::string::npos) << "at the start: " << game.out;
+  EXPECT_NE(game.out.find(" state=CUTSCENE "), std::string::npos) << game.out;
+  EXPECT_NE(game.out.find(" cutscene=cena_porto line=9 box=shown "), std::string::npos) << game.out;
   EXPECT_NE(game.out.find(" slots=none "), std::string::npos) << game.out;
   EXPECT_EQ(game.out.find("error:"), std::string::npos) << game.out;
 }
@@ -40,8 +41,9 @@ TEST(HeadlessTitle, OnAHandheldTapsChooseTheSlot) {
                                                   "40 touch 1 down 640 230\n44 touch 1 up 640 230\n").string();
   GameRun game = runGame("--handheld --frames 400 --input '" + taps + "'", data);
   ASSERT_EQ(game.status, 0) << game.out;
-  EXPECT_NE(game.out.find("scene=game "), std::string::npos) << game.out;
+  EXPECT_NE(game.out.find("scene=prologo "), std::string::npos) << game.out;
   EXPECT_NE(game.out.find(" slot=savegame3 "), std::string::npos) << game.out;
+  EXPECT_NE(game.out.find(" cutscene=cena_porto line=9 box=shown "), std::string::npos) << game.out;
 }
 
 TEST(HeadlessTitle, ASavedSlotContinuesAtItsBed) {

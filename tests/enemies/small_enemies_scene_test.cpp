@@ -111,6 +111,10 @@ TEST(SmallEnemiesScene, TheSnailDropsOntoItsPlatformAndPatrolsFromThen) {
   EXPECT_FALSE(trigger->patrulha->enabled()) << "idle on its ceiling";
   const float onCeiling = snail.transform().position().y;
 
+  // Into the room first, as a walk gets there: a room entry in the same step as the drop
+  // would switch the room off and on again and end the snail's turn with it.
+  s.find("player").transform().setPosition({snail.transform().position().x + 3.0f, 0.75f, -1.1f});
+  s.rt.stepFrames(3, kFrame);
   s.find("player").transform().setPosition({snail.transform().position().x + 0.2f, 0.75f, -1.1f});
   s.rt.stepFrames(90, kFrame);
   EXPECT_EQ(lines(s.log, "caramujo caiu"), 1);

@@ -1,12 +1,15 @@
 // Scene data of the scripted scenes: a director whose end call is a scene routine must
 // not be removed after its dialogue, or the removal would end that routine with the
-// game still held.
+// game still held; no two directors share a persistence id; every line a director
+// shows has its portrait in its scene's game controller.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +19,7 @@ const std::set<std::string> kRoutineEndCalls = {
     "start1",        "reuniao",          "meninaend",     "armadurabota",      "armaduracapacete",
     "armadurapeito", "armaduraluva",     "armaduracapa",  "armadurabrinco",    "armaduracolar",
     "armaduraanel",  "armadurabota2",    "armaduracapacete2", "armadurapeito2", "armaduraluva2",
-    "armaduracapa2", "joiafinal",        "endarmor",      "endarmor2"};
+    "armaduracapa2", "joiafinal",        "endarmor",      "endarmor2",         "finalreuniao2"};
 
 int checkDirectors(const nlohmann::json& o, const std::string& file) {
   int seen = 0;
@@ -46,6 +49,55 @@ TEST(StorySceneData, ADirectorEndingInARoutineIsNotRemovedAfterItsDialogue) {
     for (const auto& o : doc.value("objects", nlohmann::json::array())) directors += checkDirectors(o, entry.path().filename());
   }
   EXPECT_GT(directors, 0);
+}
+
+void collectDirectors(const nlohmann::json& o, std::vector<nlohmann::json>& out) {
+  if (o.contains("components"))
+    for (const auto& c : o["components"])
+      if (c.value("type", "") == "cutscene" && c.contains("fields")) out.push_back(c["fields"]);
+  if (o.contains("children"))
+    for (const auto& child : o["children"]) collectDirectors(child, out);
+}
+
+const nlohmann::json* gameControllerFields(const nlohmann::json& doc) {
+  if (!doc.contains("objects")) return nullptr;
+  for (const auto& o : doc["objects"]) {
+    if (!o.contains("components")) continue;
+    for (const auto& c : o["components"])
+      if (c.value("type", "") == "_GameController" && c.contains("fields")) return &c["fields"];
+  }
+  return nullptr;
+}
+
+TEST(StorySceneData, EachDirectorHasAnIdOfItsOwnAndAPortraitForEachOfItsLines) {
+  constexpr const char* kDefaultId = "548g1rwe8qwcjkli8io7yr84";
+  std::map<std::string, std::string> owner;  // id -> file
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(ASSETS_DIR) + "/scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << entry.path();
+    const std::string file = entry.path().filename();
+    std::vector<nlohmann::json> directors;
+    for (const auto& o : doc.value("objects", nlohmann::json::array())) collectDirectors(o, directors);
+    if (directors.empty()) continue;
+    const nlohmann::json* gc = gameControllerFields(doc);
+    ASSERT_NE(gc, nullptr) << file << ": directors without a game controller to talk through";
+    const auto avatar = gc->value("avatar", nlohmann::json::array());
+    for (const auto& f : directors) {
+      const std::string id = f.value("id", kDefaultId);
+      EXPECT_NE(id, kDefaultId) << file << ": a director keeps the default id";
+      const auto [it, fresh] = owner.emplace(id, file);
+      EXPECT_TRUE(fresh) << file << ": the id " << id << " is also a director's in " << it->second;
+      const int from = f.value("linhaDoTexto", 0), to = f.value("linhaLimit", 3);
+      if (f.value("funcao", "") == "guardavsorc") continue;  // no dialogue
+      for (int i = from; i < to; ++i) {
+        ASSERT_LT(static_cast<size_t>(i), avatar.size()) << file << ": " << id << " line " << i;
+        EXPECT_FALSE(avatar[static_cast<size_t>(i)].get<std::string>().empty()) << file << ": " << id << " line " << i;
+      }
+    }
+  }
+  EXPECT_FALSE(owner.empty());
 }
 
 }  // namespace

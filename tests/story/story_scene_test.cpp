@@ -1,5 +1,6 @@
-// The play scene's scripted scenes under the example input file: the new game's opening
-// on the wrecked ship, the guard the player runs into, and Hobb behind his trigger.
+// The play scene's scripted scenes under the example input file: the new game's bed
+// opening in the wrecked ship's cabin, the guard the player runs into, and Hobb behind
+// his trigger.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,54 +49,71 @@ TEST(StoryInPlayScene, TheExampleInputPlaysTheNewGamesScenes) {
       << (errors.empty() ? "" : errors.front());
   s.script.attach();
 
-  // The opening holds the game with its first line, in English, with a portrait.
-  s.to(10);
+  // The bed opening: asleep in the wrecked ship's cabin, the player hidden, the camera
+  // swaying; the guard and Hobb come with it.
+  s.to(30);
+  EXPECT_EQ(s.gc->CurrentState, GameState::CUTSCENE);
+  EXPECT_EQ(s.scene(), "none");
+  EXPECT_FALSE(s.boxShown());
+  EXPECT_FALSE(PlayerController::instance->gameObject().activeSelf());
+  EXPECT_TRUE(s.find("navio/cama_navio")->getComponent<eng::Animator>()->isCurrentState("cama_sleep"));
+  EXPECT_TRUE(s.rt.find("CamController")->getComponent<eng::Animator>()->isCurrentState("camera_boat"));
+  ASSERT_TRUE(s.find("costa/guarda_portao"));
+  EXPECT_TRUE(s.find("costa/guarda_portao")->activeInHierarchy());
+  s.to(330);
+  EXPECT_TRUE(s.find("navio/cama_navio")->getComponent<eng::Animator>()->isCurrentState("cama_susto"));
+  EXPECT_FALSE(s.find("navio/agua")->activeSelf());
+  s.to(380);
+  EXPECT_TRUE(s.find("navio/agua")->activeSelf()) << "the water comes in";
+
+  // Awake on the beach: the first line, in English, with a portrait.
+  s.to(640);
   EXPECT_EQ(s.gc->CurrentState, GameState::CUTSCENE);
   EXPECT_EQ(s.scene(), "cutsceneIntro");
   EXPECT_TRUE(s.boxShown());
   EXPECT_EQ(s.speaker(), "Tovrek");
   EXPECT_EQ(s.line(), "Wh-what was that?!");
   EXPECT_EQ(s.gc->CurrentAvatar->sprite, "retrato_tovrek/0");
-  ASSERT_TRUE(s.find("guarda_portao"));
-  EXPECT_FALSE(s.find("guarda_portao")->activeSelf()) << "the guard comes after the opening";
-  s.to(100);
+  EXPECT_TRUE(PlayerController::instance->gameObject().activeSelf());
+  EXPECT_NEAR(s.px(), 0.0f, 0.05f);
+  EXPECT_FALSE(s.find("navio/lampiao"));
+  EXPECT_FALSE(s.find("navio/agua"));
+  s.to(700);
   EXPECT_EQ(s.speaker(), "Captain Brann");
   EXPECT_EQ(s.gc->CurrentAvatar->sprite, "retrato_brann/0");
 
-  // Its last page hands the game back and calls the guard and Hobb in.
-  s.to(215);
+  // Its last page hands the game back.
+  s.to(815);
   EXPECT_EQ(s.gc->CurrentState, GameState::GAMEPLAY);
   EXPECT_FALSE(s.boxShown());
-  EXPECT_TRUE(s.find("guarda_portao")->activeSelf());
-  EXPECT_TRUE(s.find("hobb")->activeSelf());
-  EXPECT_TRUE(s.find("hobb_gatilho")->activeSelf());
+  EXPECT_EQ(s.scene(), "none");
 
   // Run into the guard: his scene walks the player back to the right while he talks.
-  s.to(270);
+  s.to(870);
   EXPECT_EQ(s.scene(), "guarda_portao");
   EXPECT_EQ(s.speaker(), "Guard");
   EXPECT_EQ(s.gc->CurrentState, GameState::CUTSCENE);
   EXPECT_TRUE(PlayerController::instance->playeranimation->isCurrentState("Walk 0"));
   EXPECT_FALSE(PlayerController::instance->enabled());
-  s.to(320);
+  s.to(920);
   EXPECT_TRUE(PlayerController::instance->enabled()) << "the walk is over";
   EXPECT_NEAR(s.px(), 1.5f, 0.05f);
-  eng::Ref<eng::GameObject> guard(s.find("guarda_portao"));
-  s.to(380);
+  eng::Ref<eng::GameObject> guard(s.find("costa/guarda_portao"));
+  s.to(980);
   EXPECT_EQ(s.gc->CurrentState, GameState::GAMEPLAY);
   EXPECT_EQ(s.scene(), "none") << "its end call clears the current scene";
   EXPECT_FALSE(guard) << "he goes after his dialogue";
 
   // Right into Hobb's trigger: his scene opens without a contact with him.
-  s.to(460);
+  s.to(1060);
   EXPECT_EQ(s.scene(), "hobb");
   EXPECT_EQ(s.speaker(), "Hobb");
   EXPECT_EQ(s.gc->CurrentAvatar->sprite, "retrato_hobb/0");
-  EXPECT_EQ(s.gc->persist, (std::vector<std::string>{"cena_hobb_porco_5d8x"})) << "his scene is recorded as played";
-  s.to(640);
+  EXPECT_EQ(s.gc->persist, (std::vector<std::string>{"cena_naufragio_abertura_3k9w", "cena_hobb_porco_5d8x"})) << "his scene is recorded as played";
+  s.to(1240);
   EXPECT_EQ(s.gc->CurrentState, GameState::GAMEPLAY);
   EXPECT_EQ(s.scene(), "none");
-  EXPECT_FALSE(s.find("hobb"));
+  EXPECT_FALSE(s.find("costa/hobb"));
   EXPECT_TRUE(PlayerController::instance->enabled());
   EXPECT_EQ(s.log.count(eng::LogLevel::Error), 0);
 }
@@ -109,8 +127,10 @@ TEST(StoryInPlayScene, TheDeveloperFlagSkipsTheOpening) {
   EXPECT_EQ(s.gc->CurrentState, GameState::GAMEPLAY);
   EXPECT_FALSE(s.gc->cutsceneIntro->activeSelf());
   EXPECT_FALSE(s.boxShown());
-  EXPECT_FALSE(s.find("guarda_portao")->activeSelf());
-  EXPECT_FALSE(s.find("hobb_gatilho")->activeSelf());
+  EXPECT_FALSE(s.find("costa")->activeSelf());
+  EXPECT_FALSE(s.find("costa/hobb_gatilho")->activeInHierarchy());
+  EXPECT_TRUE(PlayerController::instance->gameObject().activeSelf());
+  EXPECT_NEAR(s.px(), 0.0f, 0.05f) << "the player starts where the opening wakes him";
 }
 
 }  // namespace
