@@ -11,6 +11,7 @@
 #include "core/lang.h"
 #include "core/saveLoad.h"
 #include "enemies/InteligenciaArtificial.h"
+#include "enemies/minhocao/minhocao.h"
 #include "enemies/patrulha.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
@@ -158,6 +159,21 @@ void printEnemies(const eng::Runtime& runtime) {
   if (!patrols.empty()) std::printf(" patrols=%s", patrols.c_str());
 }
 
+// The worm's fight, once it has begun: its routines in the order they ran, a routine
+// that ran again at once shown once, and the quest flags:
+// " fight=combat1,combat2,combat3,desaparece1 quests=1,0".
+void printFight(const _GameController* gc) {
+  if (minhocao::rotinas.empty()) return;
+  std::string fight;
+  for (const std::string& r : minhocao::rotinas)
+    if (fight.empty() || fight.substr(fight.rfind(',') + 1) != r) fight += (fight.empty() ? "" : ",") + r;
+  std::printf(" fight=%s", fight.c_str());
+  if (!gc) return;
+  std::string quests;
+  for (bool q : gc->quests) quests += std::string(quests.empty() ? "" : ",") + (q ? "1" : "0");
+  std::printf(" quests=%s", quests.empty() ? "-" : quests.c_str());
+}
+
 // Runs assets/scenes/<name>.json (the title unless named), which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
@@ -201,6 +217,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
                 p->ground ? 1 : 0, p->playeranimation ? p->playeranimation->currentStateName().c_str() : "-");
   }
   printEnemies(runtime);
+  printFight(_GameController::instance.get());
   printStoredSlots();
   printSettings();
   printInputSummary(options, script);
