@@ -160,14 +160,16 @@ void printEnemies(const eng::Runtime& runtime) {
 }
 
 // The worm's fight, once it has begun: its routines in the order they ran, a routine
-// that ran again at once shown once, and the quest flags:
-// " fight=combat1,combat2,combat3,desaparece1 quests=1,0".
-void printFight(const _GameController* gc) {
+// that ran again at once shown once, the worm's life while it is there and the quest
+// flags: " fight=combat1,combat2 worm=96 quests=0,0".
+void printFight(const eng::Runtime& runtime, const _GameController* gc) {
   if (minhocao::rotinas.empty()) return;
   std::string fight;
   for (const std::string& r : minhocao::rotinas)
     if (fight.empty() || fight.substr(fight.rfind(',') + 1) != r) fight += (fight.empty() ? "" : ",") + r;
   std::printf(" fight=%s", fight.c_str());
+  if (const minhocao* worm = runtime.findObjectOfType<minhocao>())
+    std::printf(" worm=%s", _GameController::numberText(worm->vida).c_str());
   if (!gc) return;
   std::string quests;
   for (bool q : gc->quests) quests += std::string(quests.empty() ? "" : ",") + (q ? "1" : "0");
@@ -217,7 +219,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
                 p->ground ? 1 : 0, p->playeranimation ? p->playeranimation->currentStateName().c_str() : "-");
   }
   printEnemies(runtime);
-  printFight(_GameController::instance.get());
+  printFight(runtime, _GameController::instance.get());
   printStoredSlots();
   printSettings();
   printInputSummary(options, script);
