@@ -17,6 +17,7 @@
 #include "player/AutoMove.h"
 #include "player/PickupHeath.h"
 #include "player/PlayerController.h"
+#include "world/doors/icecave.h"
 
 namespace {
 
@@ -129,6 +130,11 @@ TEST(WormArenaScene, TheCrystalWalksThePlayerInAndTheBeatenWormOpensTheWay) {
   for (const auto* w : a.rt.findObjectsOfType<InteligenciaArtificial>()) walkers += w->gameObject().name == "lagarta(Clone)";
   EXPECT_EQ(walkers, 2);
 
+  // The ice-cave door stays shut while the worm lives.
+  ASSERT_NE(icecave::instance.get(), nullptr);
+  icecave::instance->interacao();
+  EXPECT_FALSE(icecave::instance->loop);
+
   // The last blows.
   a.worm()->vida = 1;
   std::vector<std::pair<int, std::string>> last;
@@ -150,6 +156,14 @@ TEST(WormArenaScene, TheCrystalWalksThePlayerInAndTheBeatenWormOpensTheWay) {
   EXPECT_EQ(a.live("colisorminhocasala"), 0);
   EXPECT_EQ(std::count(a.gc->persist.begin(), a.gc->persist.end(), kWormId), 1) << "listed once";
   EXPECT_EQ(minhocao::rotinas.back(), "desaparece1");
+
+  // Now the ice-cave door opens.
+  a.pc->transform().setPosition(icecave::instance->transform().position() + eng::Vec3{1, 0.5f, 0});
+  a.seconds(1);
+  ASSERT_NE(icecave::instance.get(), nullptr);
+  icecave::instance->interacao();
+  EXPECT_TRUE(icecave::instance->loop);
+  EXPECT_EQ(a.gc->CurrentState, GameState::CUTSCENE) << "its opening sequence runs";
   EXPECT_EQ(a.log.count(eng::LogLevel::Error), 0);
 }
 
