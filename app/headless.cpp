@@ -13,6 +13,7 @@
 #include "enemies/BossFight.h"
 #include "enemies/InteligenciaArtificial.h"
 #include "enemies/mulherchefe/mulherchefe.h"
+#include "enemies/minhocao/minhocao.h"
 #include "enemies/patrulha.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
@@ -212,6 +213,23 @@ void printStory(const eng::Runtime& runtime) {
     std::printf(" track=%d", audio->turnodaMusica);
 }
 
+// The worm's fight, once it has begun: its routines in the order they ran, a routine
+// that ran again at once shown once, the worm's life while it is there and the quest
+// flags: " fight=combat1,combat2 worm=96 quests=0,0".
+void printFight(const eng::Runtime& runtime, const _GameController* gc) {
+  if (minhocao::rotinas.empty()) return;
+  std::string fight;
+  for (const std::string& r : minhocao::rotinas)
+    if (fight.empty() || fight.substr(fight.rfind(',') + 1) != r) fight += (fight.empty() ? "" : ",") + r;
+  std::printf(" fight=%s", fight.c_str());
+  if (const minhocao* worm = runtime.findObjectOfType<minhocao>())
+    std::printf(" worm=%s", _GameController::numberText(worm->vida).c_str());
+  if (!gc) return;
+  std::string quests;
+  for (bool q : gc->quests) quests += std::string(quests.empty() ? "" : ",") + (q ? "1" : "0");
+  std::printf(" quests=%s", quests.empty() ? "-" : quests.c_str());
+}
+
 // Runs assets/scenes/<name>.json (the title unless named), which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
@@ -265,6 +283,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
   printBossFight();
   printFinalFight(runtime);
   printStory(runtime);
+  printFight(runtime, _GameController::instance.get());
   printStoredSlots();
   printSettings();
   printInputSummary(options, script);

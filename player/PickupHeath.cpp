@@ -27,7 +27,6 @@ constexpr int kHeartsGained = 2;      // life points of one heart
 constexpr int kFirstHearts = 4;       // life points before any heart power-up
 constexpr int kCrystalsAtStart = 2;   // the new maximum mana minus this is the crystals found
 constexpr int kCrankQuest = 1;
-constexpr eng::Vec3 kCrystalPlace{125.6f, 20.081f, -1.1f};
 // Rumble of a pickup: the low amplitude and the time are what the rumble uses.
 constexpr float kRumbleAmplitude = 0.5f;
 constexpr float kRumbleLowFrequency = 100;
@@ -78,6 +77,7 @@ ENG_REFLECT(PickupHeath) {
   r.field("nametittle", &PickupHeath::nametittle);
   r.field("fx", &PickupHeath::fx);
   r.field("obj", &PickupHeath::obj);
+  r.field("posicaoObj", &PickupHeath::posicaoObj);
   r.method("interacao", &PickupHeath::interacao);
   r.method("heath", &PickupHeath::heath);
   r.method("mana", &PickupHeath::mana);
@@ -187,7 +187,7 @@ void PickupHeath::gelo() {
   ::_GameController* gc = _GameController.get();
   if (obj) {
     const eng::Quat rot = PlayerController ? PlayerController->transform().localRotation() : eng::Quat::identity();
-    if (eng::GameObject* crystal = eng::instantiate(obj, kCrystalPlace, rot); crystal && gc)
+    if (eng::GameObject* crystal = eng::instantiate(obj, posicaoObj, rot); crystal && gc)
       gc->ObjetosTemporarios.emplace_back(crystal);
   } else {
     eng::warnOnce("PickupHeath:obj", "PickupHeath: the ice crystal has no object to spawn (obj)");

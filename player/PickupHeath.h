@@ -35,6 +35,7 @@ class PickupHeath : public eng::Behaviour {
   int nametittle = 36;  // menu entry of the panel's subtitle line
   eng::Ref<eng::GameObject> fx;  // switched on by "heath"
   eng::Ref<eng::Prefab> obj;     // spawned by "gelo"
+  eng::Vec3 posicaoObj{125.6f, 20.081f, -1.1f};  // where "gelo" spawns it (the worm arena)
   bool atacando = false;         // "atacar" is held
   eng::Ref<::_GameController> _GameController;    // found by type at start
   eng::Ref<::PlayerController> PlayerController;  // found by type at start

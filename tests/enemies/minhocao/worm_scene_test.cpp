@@ -1,0 +1,170 @@
+// The worm arena of the play scene, played end to end with keys: the ice crystal, the
+// scripted walk into the trigger, the intro, blows on the worm, its defeat and the
+// victory that opens the arena again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "core/_GameController.h"
+#include "enemies/InteligenciaArtificial.h"
+#include "enemies/minhocao/minhocaStart.h"
+#include "enemies/minhocao/minhocao.h"
+#include "engine/engine.h"
+#include "engine/input/scripted_input.h"
+#include "engine/scene/scene_manager.h"
+#include "player/AutoMove.h"
+#include "player/PickupHeath.h"
+#include "player/PlayerController.h"
+#include "world/doors/icecave.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr const char* kWormId = "minhocao_gelo_4e81b2c9d07a";
+
+struct Arena {
+  eng::Runtime rt;
+  eng::LogCapture log;
+  _GameController* gc = nullptr;
+  PlayerController* pc = nullptr;
+  eng::ScriptedInput script;
+
+  Arena() {
+    EXPECT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
+    rt.stepFrames(2, kFrame);
+    gc = _GameController::instance.get();
+    pc = PlayerController::instance.get();
+  }
+  ~Arena() { script.detach(); }
+
+  // Steps frames until `done` holds; false when it did not within `seconds` of game
+  // or real time.
+  bool stepUntil(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      if (done()) return true;
+      rt.step(kFrame);
+    }
+    return done();
+  }
+  void seconds(double s) { rt.stepFrames(static_cast<int>(s / kFrame + 0.5), kFrame); }
+  // Input lines "AFTER EVENT ...", AFTER counted in frames from now.
+  void play(const std::vector<std::pair<int, std::string>>& lines) {
+    script.detach();
+    std::string text;
+    for (const auto& [after, event] : lines) text += eng::str(eng::Time::frameCount + after, " ", event, "\n");
+    std::vector<std::string> errors;
+    ASSERT_TRUE(script.parse(text, errors)) << (errors.empty() ? "" : errors.front());
+    script.attach();
+  }
+  int live(const std::string& name) const {
+    int n = 0;
+    for (const auto& go : rt.objects()) n += go->name == name && !go->isBeingDestroyed() && !go->isTemplate() ? 1 : 0;
+    return n;
+  }
+  minhocao* worm() const { return rt.findObjectOfType<minhocao>(); }
+};
+
+TEST(WormArenaScene, TheCrystalWalksThePlayerInAndTheBeatenWormOpensTheWay) {
+  Arena a;
+  ASSERT_TRUE(a.gc && a.pc);
+  a.gc->invensivel = true;  // the worm's blows would end the run before its end
+  const auto& salas = a.gc->salas;
+  ASSERT_FALSE(salas.empty());
+  EXPECT_EQ(salas.back()->name, "sala_minhoca") << "appended to the rooms";
+
+  a.pc->transform().setPosition({321, 0.75f, -1.1f});
+  a.seconds(1);
+  EXPECT_NE(std::find(a.gc->salasEncontradas.begin(), a.gc->salasEncontradas.end(), "mapa1sala_minhoca"),
+            a.gc->salasEncontradas.end());
+  eng::GameObject* crystal = a.rt.find("cristal");
+  ASSERT_NE(crystal, nullptr);
+  auto* pickup = crystal->getComponent<PickupHeath>();
+  ASSERT_NE(pickup, nullptr);
+
+  // Left to the crystal: it is taken and starts the walk.
+  a.play({{1, "press <Keyboard>/leftArrow"}, {40, "release <Keyboard>/leftArrow"}});
+  ASSERT_TRUE(a.stepUntil([&] { return pickup->ativo; }, 3));
+  ASSERT_TRUE(a.stepUntil([&] { return AutoMove::move && eng::Time::timeScale == 1; }, 6));
+  a.seconds(0.1);
+  EXPECT_EQ(a.gc->CurrentState, GameState::CUTSCENE) << "the walk holds the game";
+  EXPECT_EQ(a.live("cristal_gelo(Clone)"), 1);
+
+  // The walk ends at the trigger.
+  ASSERT_TRUE(a.stepUntil([&] { return !AutoMove::move; }, 8));
+  const float stop = a.pc->transform().position().x;
+  EXPECT_NEAR(stop, 312, 0.8f);
+  EXPECT_TRUE(a.pc->enabled());
+  EXPECT_EQ(a.live("minhocao(Clone)"), 1);
+  EXPECT_EQ(a.live("colisor_minhocaSala(Clone)"), 1);
+  ASSERT_NE(a.worm(), nullptr);
+  EXPECT_FLOAT_EQ(a.worm()->vida, 200);
+  EXPECT_EQ(a.gc->CurrentState, GameState::CUTSCENE);
+  a.seconds(9.3);
+  EXPECT_EQ(a.gc->CurrentState, GameState::GAMEPLAY);
+  EXPECT_EQ(a.worm()->routineCount("combat1"), 1);
+  EXPECT_EQ(a.rt.find("minhocaStart"), nullptr) << "the trigger is switched off";
+
+  // Up to the worm and blows facing it.
+  a.play({{1, "press <Keyboard>/leftArrow"}});
+  ASSERT_TRUE(a.stepUntil([&] { return a.pc->transform().position().x < 307.6f; }, 4));
+  std::vector<std::pair<int, std::string>> blows{{1, "release <Keyboard>/leftArrow"}};
+  for (int i = 0; i < 8; ++i) {
+    blows.emplace_back(10 + i * 24, "press <Keyboard>/h");
+    blows.emplace_back(14 + i * 24, "release <Keyboard>/h");
+  }
+  a.play(blows);
+  ASSERT_TRUE(a.stepUntil([&] { return a.worm()->vida < 200; }, 5)) << "player at " << a.pc->transform().position().x;
+  a.seconds(4);
+  const float left = a.worm()->vida;
+  EXPECT_LT(left, 199) << "more than one blow lands";
+  EXPECT_GT(left, 190);
+
+  // The wave of the later phases: caterpillars of the arena, walking enemies.
+  a.worm()->lagartasQuantidade = 2;
+  a.worm()->startRoutine("largatinhas");
+  a.seconds(1);
+  EXPECT_EQ(a.live("lagarta(Clone)"), 2);
+  int walkers = 0;
+  for (const auto* w : a.rt.findObjectsOfType<InteligenciaArtificial>()) walkers += w->gameObject().name == "lagarta(Clone)";
+  EXPECT_EQ(walkers, 2);
+
+  // The ice-cave door stays shut while the worm lives.
+  ASSERT_NE(icecave::instance.get(), nullptr);
+  icecave::instance->interacao();
+  EXPECT_FALSE(icecave::instance->loop);
+
+  // The last blows.
+  a.worm()->vida = 1;
+  std::vector<std::pair<int, std::string>> last;
+  for (int i = 0; i < 6; ++i) {
+    last.emplace_back(1 + i * 24, "press <Keyboard>/h");
+    last.emplace_back(5 + i * 24, "release <Keyboard>/h");
+  }
+  a.play(last);
+  ASSERT_TRUE(a.stepUntil([&] { return a.worm()->vida <= 0; }, 4));
+  EXPECT_EQ(a.gc->CurrentState, GameState::CUTSCENE);
+  ASSERT_FALSE(a.gc->quests.empty());
+  EXPECT_TRUE(a.gc->quests[0]);
+  EXPECT_EQ(std::count(a.gc->persist.begin(), a.gc->persist.end(), kWormId), 1);
+
+  a.seconds(17.9);
+  EXPECT_EQ(a.gc->CurrentState, GameState::GAMEPLAY);
+  EXPECT_EQ(a.live("minhocao(Clone)"), 0);
+  EXPECT_EQ(a.live("colisor_minhocaSala(Clone)"), 0);
+  EXPECT_EQ(a.live("colisorminhocasala"), 0);
+  EXPECT_EQ(std::count(a.gc->persist.begin(), a.gc->persist.end(), kWormId), 1) << "listed once";
+  EXPECT_EQ(minhocao::rotinas.back(), "desaparece1");
+
+  // Now the ice-cave door opens.
+  a.pc->transform().setPosition(icecave::instance->transform().position() + eng::Vec3{1, 0.5f, 0});
+  a.seconds(1);
+  ASSERT_NE(icecave::instance.get(), nullptr);
+  icecave::instance->interacao();
+  EXPECT_TRUE(icecave::instance->loop);
+  EXPECT_EQ(a.gc->CurrentState, GameState::CUTSCENE) << "its opening sequence runs";
+  EXPECT_EQ(a.log.count(eng::LogLevel::Error), 0);
+}
+
+}  // namespace
