@@ -229,7 +229,9 @@ void minhocao::spawnCaterpillar() {
   if (!lagastas) return warn("lagastas", "no caterpillar template (lagastas): the waves bring none");
   const eng::Quat rotation = PlayerController ? PlayerController->transform().localRotation() : eng::Quat{};
   eng::GameObject* c = eng::instantiate(lagastas, largastasPositions[static_cast<size_t>(pox)], rotation);
-  if (c && _GameController) _GameController->ObjetosTemporarios.emplace_back(c);
+  if (!c) return;
+  if (_GameController) _GameController->ObjetosTemporarios.emplace_back(c);
+  lagartas.emplace_back(c);
 }
 
 // ---------------------------------------------------------------- hits
@@ -315,6 +317,11 @@ void minhocao::defeat() {
     if (e) e->setActive(true);
   for (auto& m : miscs)
     if (m) eng::destroy(m.get());
+  // The victory holds the game in a scene the player cannot act in: caterpillars left
+  // alive would go on biting a player who cannot answer, to death. They go with the worm.
+  for (auto& c : lagartas)
+    if (c) eng::destroy(c.get());
+  lagartas.clear();
 }
 
 void minhocao::setSpikes(bool on) {

@@ -64,6 +64,7 @@ class minhocao : public eng::Behaviour {
   eng::Ref<eng::Prefab> lagastas;                 // the caterpillar
   std::vector<eng::Vec3> largastasPositions;      // spawn points, [0] and [1]
   int lagartasQuantidade = 4;  // caterpillars still to come in the running wave
+  std::vector<eng::Ref<eng::GameObject>> lagartas;  // the caterpillars sent, removed at the defeat
   int pox = 0;                 // spawn point of the last spawn
 
   // An integer in [min, max): the process-wide source unless replaced (tests script it).

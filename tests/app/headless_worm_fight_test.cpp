@@ -24,7 +24,7 @@ TEST(HeadlessWormFight, TheFightRunsThroughItsPhasesAndTheVictoryHandsTheGameBac
   EXPECT_NE(r.out.find(" fight=combat1,combat2,combat3,desaparece1 quests=1,0"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" persist=1 "), std::string::npos) << "the worm's id, once: " << r.out;
   EXPECT_EQ(r.out.find(" worm="), std::string::npos) << "the worm is gone: " << r.out;
-  EXPECT_NE(r.out.find("lagarta(Clone)@"), std::string::npos) << "its caterpillars are about: " << r.out;
+  EXPECT_EQ(r.out.find("lagarta(Clone)@"), std::string::npos) << "its caterpillars went with it: " << r.out;
   EXPECT_EQ(r.out.find(" life=0/"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("input=596/596"), std::string::npos) << r.out;
 }

@@ -148,6 +148,8 @@ TEST(WormArenaScene, TheCrystalWalksThePlayerInAndTheBeatenWormOpensTheWay) {
   ASSERT_FALSE(a.gc->quests.empty());
   EXPECT_TRUE(a.gc->quests[0]);
   EXPECT_EQ(std::count(a.gc->persist.begin(), a.gc->persist.end(), kWormId), 1);
+  a.seconds(0.1);
+  EXPECT_EQ(a.live("lagarta(Clone)"), 0) << "no caterpillar bites on through the victory";
 
   a.seconds(17.9);
   EXPECT_EQ(a.gc->CurrentState, GameState::GAMEPLAY);
