@@ -3,6 +3,8 @@
 // boss's arena closes once the player walks in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/_GameController.h"
 #include "enemies/chefao/chefao.h"
 #include "enemies/chefao/orccaindo.h"
@@ -112,6 +114,48 @@ TEST(BossArenas, TheFireBossArenaClosesOnceThePlayerWalksIn) {
   EXPECT_TRUE(d->cutscene->enabled());
   EXPECT_NE(a.rt.find("porta_chefe_fire(Clone)"), nullptr);
   EXPECT_NE(a.rt.find("door_colisor(Clone)"), nullptr);
+}
+
+}  // namespace
+}  // namespace boss_arenas_scene_test
+
+namespace boss_arenas_scene_test {
+namespace {
+
+// The boss as its intro spawns it: a copy of the arena's waiting boss at its spawn point.
+TEST(BossArenas, TheSpawnedFireBossChasesStrikesAndIsBeaten) {
+  Arena a("sala_fogo", {272, -19.5f, -1.1f});
+  eng::GameObject* original = nullptr;
+  for (const auto& go : a.rt.objects())
+    if (go->name == "fireboss" && !go->isTemplate()) original = go.get();
+  ASSERT_NE(original, nullptr);
+  eng::GameObject* copy = eng::instantiate(*original, {289, -20.03f, -1.1f}, eng::Quat::identity());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name, "fireboss(Clone)");
+  copy->setActive(true);
+  a.rt.stepFrames(5, kFrame);
+  auto* f = copy->getComponent<fireBoss>();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->ground) << "stands on the arena floor";
+  EXPECT_TRUE(f->mirror) << "faces the player on its left";
+  const int life = a.gc().HpMin;
+  copy->sendMessage("lifecheck", eng::SendMode::Required);
+  EXPECT_EQ(f->routineCount("combat1"), 1);
+  a.seconds(8);
+  EXPECT_LT(copy->transform().position().x, 280) << "chased the player";
+  EXPECT_LT(a.gc().HpMin, life) << "its close attack hurt the player";
+
+  // Beaten: the defeat scene switches on and the id is kept once.
+  f->vida = 1;
+  eng::GameObject* blow = a.rt.createObject("golpe");
+  blow->setLayer(9);
+  auto* hitter = blow->addComponent<eng::BoxCollider2D>();
+  hitter->setTrigger(true);
+  blow->transform().setPosition({0, -50, -1.1f});
+  f->piscaTime = 0;
+  f->onTriggerEnter2D(*hitter);
+  EXPECT_TRUE(f->death && f->death->activeSelf());
+  EXPECT_EQ(std::count(a.gc().persist.begin(), a.gc().persist.end(), f->id), 1);
 }
 
 }  // namespace
