@@ -170,6 +170,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     return 1;
   }
   applySceneOptions(options);
+  placePlayer(options);
   for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) {
     runtime.step(1.0f / 60.0f);
     app::syncHeadlessResolution(runtime);
@@ -187,7 +188,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" xp=%s/%s", _GameController::numberText(gc->XpMin).c_str(),
                 _GameController::numberText(gc->XpMax).c_str());
     printEquipment(*gc);
-    std::printf(" shieldpoints=%d/%d", gc->shieldPontoMin, gc->shieldPontoMax);
+    std::printf(" shieldpoints=%d/%d velhos=%d", gc->shieldPontoMin, gc->shieldPontoMax, gc->QuantidadeVelhos);
     printSpeakingScene(*gc);
     printSkills(runtime, *gc);
   }
@@ -199,6 +200,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     std::printf(" player=%.2f,%.2f,%.2f facing=%s ground=%d anim=%s", static_cast<double>(at.x),
                 static_cast<double>(at.y), static_cast<double>(at.z), p->facingRight() ? "right" : "left",
                 p->ground ? 1 : 0, p->playeranimation ? p->playeranimation->currentStateName().c_str() : "-");
+    std::printf(" carrying=%s", p->slotEquipado ? p->slotEquipado->name.c_str() : "-");
   }
   printEnemies(runtime);
   printStoredSlots();

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 namespace {
@@ -17,7 +18,8 @@ std::string usage() {
   return "usage: game [--fullscreen] [--handheld] [--intro] [--data-dir DIR] [--scene NAME]\n"
          "       game --headless [--frames N] [--input FILE] [--scene NAME] [--data-dir DIR]\n"
          "            [--seed S] [--screenshot FILE] [--handheld] [--intro]\n"
-         "--intro: a new game of the play scene opens with its opening scene\n";
+         "--intro: a new game of the play scene opens with its opening scene\n"
+         "--player-at X,Y puts the player there once the scene is loaded (both kinds of run)\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -61,6 +63,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       if (!value(o.input)) return r;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
+    } else if (a == "--player-at") {
+      if (!value(v)) return r;
+      const size_t comma = v.find(',');
+      float x = 0, y = 0;
+      if (comma == std::string::npos || !parseNumber(v.substr(0, comma), x) || !parseNumber(v.substr(comma + 1), y) ||
+          !std::isfinite(x) || !std::isfinite(y)) {
+        r.error = "--player-at takes X,Y in world units, not '" + v + "'";
+        return r;
+      }
+      o.playerAt = std::make_pair(x, y);
     } else {
       r.error = "unknown option '" + a + "'";
       return r;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -21,6 +22,8 @@ struct Options {
   // flag (the game controller's debugCutscene) skips.
   bool intro = false;
   bool help = false;
+  // Where the player stands once the scene is loaded (x, y; the plane is kept).
+  std::optional<std::pair<float, float>> playerAt;
 };
 
 struct ParseResult {

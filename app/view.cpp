@@ -1,5 +1,7 @@
 #include "app/view.h"
 
+#include <cstdio>
+
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
@@ -36,6 +38,17 @@ bool writeScreenshot(eng::Runtime& runtime, const Options& options) {
   }
   if (render->lastFrame().calls.empty()) render->render();  // no frame yet (--frames 0)
   return render->saveScreenshot(options.screenshot);
+}
+
+void placePlayer(const Options& options) {
+  if (!options.playerAt) return;
+  eng::GameObject* player = eng::rt().find("player");
+  if (!player) {
+    std::fprintf(stderr, "game: --player-at: the scene has no object named 'player'\n");
+    return;
+  }
+  const eng::Vec3 at = player->transform().position();
+  player->transform().setPosition({options.playerAt->first, options.playerAt->second, at.z});
 }
 
 }  // namespace app

@@ -16,5 +16,8 @@ void setupHeadlessView(eng::Runtime& runtime, const Options& options);
 void syncHeadlessResolution(eng::Runtime& runtime);
 // Writes the last frame to --screenshot when it was given; false on failure.
 bool writeScreenshot(eng::Runtime& runtime, const Options& options);
+// Once the scene is loaded: the object "player" stands where --player-at says (its
+// plane kept). A scene without one says so on stderr. Nothing without the option.
+void placePlayer(const Options& options);
 
 }  // namespace app

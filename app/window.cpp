@@ -8,6 +8,7 @@
 
 #include "app/scene_start.h"
 #include "app/showcase.h"
+#include "app/view.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/input/sdl_input.h"
@@ -131,6 +132,7 @@ int runWindow(const Options& options) {
     } else {
       applySceneOptions(options);
     }
+    if (running) placePlayer(options);
     while (running) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {

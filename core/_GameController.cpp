@@ -141,6 +141,7 @@ ENG_REFLECT(_GameController) {
 
   r.field("id", &G::id);
   r.field("EscudoId", &G::EscudoId);
+  r.field("EscudoEqupedo", &G::EscudoEqupedo);
   r.field("shieldPontoMin", &G::shieldPontoMin);
   r.field("danoMin", &G::danoMin);
   r.field("danoMax", &G::danoMax);

@@ -206,6 +206,9 @@ void EnemyDamage::knockBlow(eng::Collider2D& other) {
   if (eng::GameObject* root = other.gameObject().root()) root->sendMessage("mensagemDoInimigo");
   FXsoco1();
   ::PlayerController& p = *PlayerController;
+  // A knock on the enemy the player holds ends the hold: the knock-down leaves no road
+  // to the release clip, and the player would stay in the grab pose for good.
+  if (grabActive) releaseHold(p);
   p.comboAtivo = true;
   xDoPlayer = p.transform().position().x;
   if (enyrb) {
@@ -402,6 +405,20 @@ eng::Routine EnemyDamage::saidobalao() {
   co_await eng::wait(hold);
   setTrigger("balaoleave");
   co_await eng::wait(kReleaseTail);
+}
+
+// The hold ends without its release clip: the enemy's body is free again and the
+// player leaves the grab pose with its moves back.
+void EnemyDamage::releaseHold(::PlayerController& p) {
+  grabActive = false;
+  stopRoutine("saidobalao");
+  freeBody();
+  if (p.grabActive) {
+    p.grabActive = false;
+    if (p.playeranimation) p.playeranimation->setTrigger("idle");
+    p.attEnd();
+    p.finalhitOff();
+  }
 }
 
 // ---------------------------------------------------------------- the immune flash

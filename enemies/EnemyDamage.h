@@ -179,6 +179,7 @@ class EnemyDamage : public eng::Behaviour {
   void resetTrigger(const char* name);
   void tint(int index);
   void freeBody();
+  void releaseHold(::PlayerController& p);
   void cameraShakeOn(bool on);
   void playOnPlayer(const std::string& clip, const char* what);
   void warnMissing(const std::string& what) const;

@@ -19,6 +19,11 @@ TEST(CommandLine, ParsesAndRejects) {
       {{"--seed", "1.5"}, false, "--seed"},
       {{"--bogus"}, false, "unknown option '--bogus'"},
       {{"--scene", "--headless"}, false, "needs a value"},
+      {{"--player-at", "88,0.75"}, true, ""},
+      {{"--player-at", "-3.5,2"}, true, ""},
+      {{"--player-at", "88"}, false, "--player-at"},
+      {{"--player-at", "88,x"}, false, "--player-at"},
+      {{"--player-at", "nan,1"}, false, "--player-at"},
   };
   for (const auto& c : cases) {
     auto r = app::parseOptions(c.args);
@@ -31,6 +36,11 @@ TEST(CommandLine, ParsesAndRejects) {
   EXPECT_TRUE(good.headless);
   EXPECT_EQ(good.frames, 600);
   EXPECT_EQ(good.seed.value_or(0), 7u);
+  EXPECT_FALSE(good.playerAt);
+  auto at = app::parseOptions({"--player-at", "-3.5,2"}).options.playerAt;
+  ASSERT_TRUE(at);
+  EXPECT_FLOAT_EQ(at->first, -3.5f);
+  EXPECT_FLOAT_EQ(at->second, 2.0f);
   EXPECT_FALSE(good.intro);
   EXPECT_TRUE(app::parseOptions({"--headless", "--intro"}).options.intro);
 }

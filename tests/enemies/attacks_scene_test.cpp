@@ -85,8 +85,9 @@ TEST(AttacksScene, ThePlayersObjectsAndTheLayersOfTheFreezingGrab) {
     EXPECT_EQ(w.layersCollide(7, j), stands) << "the frozen layer and layer " << j;
   }
   EXPECT_TRUE(w.layersCollide(15, 8)) << "the player meets enemies";
-  EXPECT_TRUE(w.layersCollide(15, 11)) << "and their attacks";
-  EXPECT_FALSE(w.layersCollide(11, 8)) << "attacks pass through enemies";
+  EXPECT_TRUE(w.layersCollide(15, 17)) << "and their attacks";
+  EXPECT_FALSE(w.layersCollide(17, 8)) << "attacks pass through enemies";
+  EXPECT_EQ(w.settings().layerByName("EnemyAttack"), 17) << "the layer the player's shield meets";
   EXPECT_EQ(w.settings().layerByName("Player"), 15);
   EXPECT_EQ(w.settings().layerByName("PlayerFrozen"), 7);
 }

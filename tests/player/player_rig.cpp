@@ -78,6 +78,15 @@ PlayerRig::PlayerRig(Options o) {
     c->setTrigger(true);
     c->setEnabled(false);
   }
+  // The shield collider and the grab hitbox that the clips switch on and off.
+  for (const char* part : {"escudo_frente", "pegaNoBalao"}) {
+    eng::GameObject* go = rt.createObject(part, player);
+    go->transform().setLocalPosition({0.45f, 0, 0});
+    auto* c = go->addComponent<eng::BoxCollider2D>();
+    c->setSize({0.3f, 1});
+    c->setTrigger(true);
+    go->setActive(false);
+  }
   if (o.probePoints) {
     eng::GameObject* feet = rt.createObject("groundCheck", player);
     feet->transform().setLocalPosition({0, -0.5f, 0});
