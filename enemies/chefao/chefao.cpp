@@ -146,6 +146,10 @@ void chefao::start() {
   if (static_cast<int>(Follow.size()) < kAnchors) warn(eng::str(kAnchors, " anchors in Follow (has ", Follow.size(), ")"));
 }
 
+void chefao::onEnable() {
+  if (fighting_ && !dying_ && vida > 0 && routineCount() == 0) checa();
+}
+
 // ---------------------------------------------------------------- the glide
 
 void chefao::fixedUpdate() {
@@ -167,6 +171,7 @@ void chefao::fixedUpdate() {
 // ---------------------------------------------------------------- the cycles
 
 void chefao::checa() {
+  fighting_ = true;
   if (vida > kCycle1Above) startRoutine("combat1");
   else if (vida > kCycle2Above) startRoutine("combat2");
   else if (vida > 0) startRoutine("combat3");
@@ -392,6 +397,7 @@ void chefao::counted(eng::Collider2D& other) {
   if (vida > 0) return;
   AchievementController::call(&AchievementController::A_Marionete);
   stopAllRoutines();
+  dying_ = true;
   startRoutine("death");
   seguindo = false;
   flashes(false);

@@ -17,7 +17,10 @@
 // the orc "orc_cai" released and told "grito"; the marionette goes 0.1 s later.
 //
 // The component is switched off until its encounter scene switches it on; the
-// encounter then calls `checa`. Its mouth bombs, skulls and flames are templates and
+// encounter then calls `checa`. Switched off mid-fight (its room goes off when the
+// player dies and wakes elsewhere), its routines end; switched on again with life left
+// it checks its phase anew, so the fight goes on (and an interrupted fire run does not
+// leave it immune for good). Its mouth bombs, skulls and flames are templates and
 // objects with hazards of their own: the marionette never lowers the player's life.
 #include <functional>
 #include <string>
@@ -82,6 +85,7 @@ class chefao : public eng::Behaviour {
   chefao();
 
   void start() override;
+  void onEnable() override;
   void fixedUpdate() override;
   void onTriggerEnter2D(eng::Collider2D& other) override;
 
@@ -114,4 +118,7 @@ class chefao : public eng::Behaviour {
   eng::GameObject* spawnSkull(eng::Vec3 at, const char* state, float life, bool child);
   eng::Transform* anchor(int index) const;
   void warn(const std::string& what) const;
+
+  bool fighting_ = false;  // the first phase check has run
+  bool dying_ = false;
 };

@@ -226,6 +226,24 @@ TEST(Chefao, CyclesStartTheirAttacksOnScheduleAndCheckAgainAtTheEnd) {
   }
 }
 
+TEST(Chefao, SwitchedOffMidFightItGoesOnWhenSwitchedOnAgain) {
+  ChefaoRig r;
+  r.wake();
+  r.c->vida = 800;
+  r.boss->setActive(false);  // before the fight: nothing to go on with
+  r.boss->setActive(true);
+  EXPECT_EQ(r.c->routineCount(), 0);
+  r.c->checa();
+  r.seconds(1.0);  // in the head attack, immune
+  ASSERT_TRUE(r.c->imune);
+  r.boss->setActive(false);  // its room goes off
+  EXPECT_EQ(r.c->routineCount(), 0);
+  r.boss->setActive(true);
+  EXPECT_EQ(r.c->routineCount("combat2"), 1) << "the phase is checked anew";
+  r.seconds(13);
+  EXPECT_FALSE(r.c->imune);
+}
+
 // ---------------------------------------------------------------- the attacks
 
 TEST(Chefao, FollowSpitsThirteenBombsHalfASecondApartThenHoversAgain) {
