@@ -205,6 +205,11 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
                 p->ground ? 1 : 0, p->playeranimation ? p->playeranimation->currentStateName().c_str() : "-");
     std::printf(" carrying=%s", p->slotEquipado ? p->slotEquipado->name.c_str() : "-");
   }
+  if (const _GameController* gc = _GameController::instance.get()) {
+    std::printf(" portal=");  // the unlocked teleport destinations
+    if (gc->portal.empty()) std::printf("none");
+    for (size_t i = 0; i < gc->portal.size(); ++i) std::printf("%s%s", i ? "," : "", gc->portal[i].c_str());
+  }
   printEnemies(runtime);
   if (const std::string f = fights.summary(); !f.empty()) std::printf(" fight=%s", f.c_str());
   printStoredSlots();

@@ -15,8 +15,8 @@ namespace {
 // Names of the layers when the settings file gives none.
 const char* const kDefaultLayerNames[kLayerCount] = {
     "Default", "Ground",  "NoRays",       "Platform",   "Water",        "Interface",  "PlayerParts",
-    "PlayerFrozen", "Enemy", "PlayerAttack", "Wall",    "EnemyAttack",  "Debris",     "KnockedPuppet",
-    "Pickup",  "Player", "Interactable", "Projectile", "Zone",    "Camera",     "LampBreaker",
+    "PlayerFrozen", "Enemy", "PlayerAttack", "Wall",    "Projectile",   "Debris",     "KnockedPuppet",
+    "Pickup",  "Player", "Interactable", "EnemyAttack", "Zone",    "Camera",     "LampBreaker",
     "Effect",  "FallGround", "Layer23",     "Layer24",    "Layer25",      "Layer26",    "Layer27",
     "Layer28", "Layer29", "Layer30",      "Layer31"};
 

@@ -4,6 +4,9 @@ ENG_REFLECT(fade) {
   r.field("fadeAnimation", &fade::fadeAnimation);
   r.method("fadein", &fade::fadein);
   r.method("fadeOut", &fade::fadeOut);
+  // The passage door's names for the same two.
+  r.method("fadei", &fade::fadein);
+  r.method("fadeo", &fade::fadeOut);
   r.method("fadeaudio", &fade::fadeaudio);
 }
 
