@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/fights.h"
 #include "app/scene_start.h"
 #include "app/showcase.h"
 #include "app/view.h"
@@ -243,8 +244,10 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
   }
   applySceneOptions(options);
   placePlayer(options);
+  FightWatch fights;
   for (int i = 0; i < options.frames && !eng::Platform::quitRequested(); ++i) {
     runtime.step(1.0f / 60.0f);
+    fights.sample(runtime);
     app::syncHeadlessResolution(runtime);
     applySceneOptions(options);
   }
@@ -284,6 +287,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
   printFinalFight(runtime);
   printStory(runtime);
   printFight(runtime, _GameController::instance.get());
+  if (const std::string f = fights.summary(); !f.empty()) std::printf(" fight=%s", f.c_str());
   printStoredSlots();
   printSettings();
   printInputSummary(options, script);

@@ -21,7 +21,7 @@ eng::GameObject* spawn(const eng::Ref<eng::Prefab>& what, eng::Vec3 at, eng::Qua
     return nullptr;
   }
   eng::GameObject* go = eng::instantiate(what, at, rotation);
-  if (go) eng::destroy(go, life);
+  if (go && life >= 0) eng::destroy(go, life);
   return go;
 }
 

@@ -11,8 +11,8 @@
 
 namespace enemyFx {
 
-// A copy of `what` at `at` with `rotation`, removed `life` seconds later; none when
-// the template is missing (said once per owner and field).
+// A copy of `what` at `at` with `rotation`, removed `life` seconds later (kept with a
+// negative life); none when the template is missing (said once per owner and field).
 eng::GameObject* spawn(const eng::Ref<eng::Prefab>& what, eng::Vec3 at, eng::Quat rotation, float life,
                        const eng::GameObject& owner, std::string_view field);
 

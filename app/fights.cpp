@@ -1,0 +1,58 @@
+#include "app/fights.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/_GameController.h"
+#include "enemies/chefao/chefao.h"
+#include "enemies/chefao/orccaindo.h"
+#include "enemies/fireBoss/fireBoss.h"
+
+namespace app {
+
+void FightWatch::sample(const eng::Runtime& runtime) {
+  for (const chefao* c : runtime.findObjectsOfType<chefao>(true)) {
+    for (const char* r : {"combat1", "combat2", "combat3", "death"})
+      if (c->routineCount(r) > 0) note("marionete", r);
+    for (auto& f : fights_)
+      if (f.name == "marionete") f.life = c->vida;
+  }
+  for (const orccaindo* o : runtime.findObjectsOfType<orccaindo>(true))
+    if (o->routineCount("end1") > 0) note("marionete", "end1");
+  for (const fireBoss* f : runtime.findObjectsOfType<fireBoss>(true)) {
+    if (f->gameObject().name.find("(Clone)") == std::string::npos && !f->gameObject().activeInHierarchy()) continue;
+    for (const char* r : {"combat1", "combat2", "combat3", "combat4"})
+      if (f->routineCount(r) > 0) note("fogo", r);
+    if (f->vida <= 0 && f->death && f->death->activeSelf()) note("fogo", "derrota");
+    for (auto& k : fights_)
+      if (k.name == "fogo") k.life = f->vida;
+    fireId_ = f->id;
+  }
+}
+
+FightWatch::Fight& FightWatch::fight(const std::string& name) {
+  for (auto& f : fights_)
+    if (f.name == name) return f;
+  fights_.push_back({name, {}, 0});
+  return fights_.back();
+}
+
+void FightWatch::note(const std::string& name, const std::string& phase) {
+  Fight& f = fight(name);
+  if (f.phases.empty() || f.phases.back() != phase) f.phases.push_back(phase);
+}
+
+std::string FightWatch::summary() const {
+  std::string out;
+  for (const Fight& f : fights_) {
+    out += (out.empty() ? "" : ";") + f.name + ":";
+    for (size_t i = 0; i < f.phases.size(); ++i) out += (i ? ">" : "") + f.phases[i];
+    out += eng::str("@", static_cast<long long>(std::lround(f.life)));
+    if (f.name == "fogo" && !fireId_.empty())
+      if (const _GameController* gc = _GameController::instance.get())
+        out += eng::str(",id=", std::count(gc->persist.begin(), gc->persist.end(), fireId_));
+  }
+  return out;
+}
+
+}  // namespace app
