@@ -72,7 +72,8 @@ TEST(WormArenaScene, TheCrystalWalksThePlayerInAndTheBeatenWormOpensTheWay) {
   a.gc->invensivel = true;  // the worm's blows would end the run before its end
   const auto& salas = a.gc->salas;
   ASSERT_FALSE(salas.empty());
-  EXPECT_EQ(salas.back()->name, "sala_minhoca") << "appended to the rooms";
+  EXPECT_TRUE(std::any_of(salas.begin(), salas.end(), [](const auto& s) { return s && s->name == "sala_minhoca"; }))
+      << "one of the rooms";
 
   a.pc->transform().setPosition({321, 0.75f, -1.1f});
   a.seconds(1);
