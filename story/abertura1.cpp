@@ -108,6 +108,7 @@ eng::Routine Slideshow::corta(eng::Behaviour& owner, int buildIndex) {
                   std::string(owner.type().name) + ": no audio controller; the music does not fade");
   release();
   co_await eng::wait(kSkipToLoad);
+  if (!*loader) *loader = eng::rt().findObjectOfType<::TelaDeCarregamento>();  // a skip before the start
   if (::TelaDeCarregamento* screen = loader->get()) {
     screen->LoadLevel(buildIndex);
   } else {
@@ -119,8 +120,7 @@ eng::Routine Slideshow::corta(eng::Behaviour& owner, int buildIndex) {
 
 }  // namespace abertura_detail
 
-void abertura1::start() {
-  instance = this;
+abertura1::abertura1() {
   show_.cutscene = &cutscene;
   show_.botao = &botao;
   show_.audio = &AudioController;
@@ -128,7 +128,14 @@ void abertura1::start() {
   show_.mobile = &mobile;
   show_.inputActions = &inputActions;
   show_.confirm = &confirm;
+}
+
+// A skip before the start (a button pressed on the first frame) leaves the schedule
+// and the handler out.
+void abertura1::start() {
+  instance = this;
   for (size_t i = 0; i < 4; ++i) show_.showPanel(*this, i, false);
+  if (cordado) return;
   show_.begin(*this, skipFirst, kAlwaysRemovedHint);
   startRoutine(inicia(), "inicia");
 }

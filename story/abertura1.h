@@ -56,6 +56,7 @@ class abertura1 : public eng::Behaviour {
   std::shared_ptr<eng::InputActionAsset> inputActions;
   eng::InputAction* confirm = nullptr;
 
+  abertura1();
   void start() override;
 
   void OnJumpPerformed() { cortacena(); }

@@ -33,8 +33,7 @@ ENG_REFLECT(abertura2) {
   r.method("corta", &abertura2::corta);
 }
 
-void abertura2::start() {
-  instance = this;
+abertura2::abertura2() {
   show_.cutscene = &cutscene;
   show_.botao = &botao;
   show_.audio = &AudioController;
@@ -42,6 +41,13 @@ void abertura2::start() {
   show_.mobile = &mobile;
   show_.inputActions = &inputActions;
   show_.confirm = &confirm;
+}
+
+// A skip before the start (a button pressed on the first frame) leaves the schedule
+// and the handler out.
+void abertura2::start() {
+  instance = this;
+  if (cordado) return;
   show_.begin(*this, skipSecond, kNoHint);
   startRoutine(inicia(), "inicia");
 }

@@ -20,6 +20,7 @@ class abertura2 : public eng::Behaviour {
   std::shared_ptr<eng::InputActionAsset> inputActions;
   eng::InputAction* confirm = nullptr;
 
+  abertura2();
   void start() override;
 
   void OnJumpPerformed() { cortacena(); }

@@ -16,7 +16,7 @@ void cutsceneAnimation::toca() {
                          ? armatureComponent[static_cast<size_t>(turno)].get()
                          : nullptr;
   if (!a) {
-    eng::warnOnce("cutsceneAnimation.turno." + gameObject().name,
+    eng::warnOnce("cutsceneAnimation.turno." + std::to_string(turno) + "." + gameObject().name,
                   "cutsceneAnimation on '" + gameObject().name + "': no armature " + std::to_string(turno) +
                       "; \"" + AnimationName + "\" is not played");
     return;

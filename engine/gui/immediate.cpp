@@ -80,7 +80,7 @@ bool pointer(Vec2& at) {
     at = {f.x, static_cast<float>(Screen::height) - f.y};
     return true;
   }
-  if (InputDevice* m = in->mouse(); m && m->read("leftButton") > 0.5f) {
+  if (InputDevice* m = in->mouse(); m && m->read("leftbutton") > 0.5f) {
     at = m->readVec2("position");
     return true;
   }

@@ -194,6 +194,7 @@ struct FpsRig : testing::Test {
   }
 };
 
+// Frame times exact in binary, so that each reading is exact.
 TEST_F(FpsRig, ReadingsTintAndDecimals) {
   struct Case {
     float rate;
@@ -202,17 +203,21 @@ TEST_F(FpsRig, ReadingsTintAndDecimals) {
     eng::Color color;
   };
   const eng::Color green{0, 1, 0, 1}, red{1, 0, 0, 1}, yellow{1, 235.0f / 255, 4.0f / 255, 1};
-  const Case cases[] = {{60, 1, "60.0", green},  {30, 1, "30.0", green},       {15, 1, "15.0", red},
-                        {10, 1, "10.0", yellow}, {5, 0, "5", yellow},           {60, -1, "60", green},
-                        {60, 12, "60.0000000000", green}};
+  const Case cases[] = {{64, 1, "64.0", green},  {32, 1, "32.0", green}, {16, 1, "16.0", red},
+                        {8, 1, "8.0", yellow},   {8, 0, "8", yellow},    {64, -1, "64", green},
+                        {64, 12, "64.0000000000", green}};
   for (const Case& c : cases) {
     make(c.decimals);
-    run(1.2f, 1.0f / c.rate);
+    run(1.25f, 1.0f / c.rate);
     EXPECT_EQ(meter->sFPS, c.text) << c.rate << " at " << c.decimals;
     EXPECT_EQ(meter->color, c.color) << c.rate;
     eng::destroy(&meter->gameObject());
-    rt.step(1.0f / 60);
+    rt.step(1.0f / 64);
   }
+  EXPECT_EQ(fps::tint(30), green) << "exactly 30";
+  EXPECT_EQ(fps::tint(29.99f), red);
+  EXPECT_EQ(fps::tint(10.01f), red);
+  EXPECT_EQ(fps::tint(10), yellow) << "exactly 10";
 }
 
 // The first reading comes before any frame, and a paused game counts nothing: neither
