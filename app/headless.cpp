@@ -23,9 +23,14 @@
 #include "engine/res/data_dir.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/store.h"
+#include "platform/Achievement.h"
+#include "platform/DebugArchiviements.h"
+#include "platform/fps.h"
 #include "player/PlayerController.h"
 #include "player/item.h"
 #include "story/cutscene.h"
+#include "story/abertura1.h"
+#include "story/abertura2.h"
 
 namespace app {
 namespace {
@@ -231,6 +236,25 @@ void printFight(const eng::Runtime& runtime, const _GameController* gc) {
   std::printf(" quests=%s", quests.empty() ? "-" : quests.c_str());
 }
 
+// The developer scene's tools and the intro slideshows: " statistic=1kgold
+// setstats=allcollectcheck:1,1kgold:200 fps=60.0 fpswindow=10,10" and " slideshow=abertura1 skipped=1".
+void printDevTools(const eng::Runtime& runtime) {
+  if (const DebugArchiviements* panel = runtime.findObjectOfType<DebugArchiviements>(true)) {
+    std::printf(" statistic=%s", panel->tx_statistic && !panel->tx_statistic->text.empty()
+                                     ? ("'" + panel->tx_statistic->text + "'").c_str()
+                                     : "-");
+    std::string stats;
+    for (const Achievement::StatCall& c : Achievement::statCalls())
+      stats += eng::str(stats.empty() ? "" : ",", "'", c.key, "':", c.value);
+    std::printf(" setstats=%s", stats.empty() ? "none" : stats.c_str());
+  }
+  if (const fps* meter = runtime.findObjectOfType<fps>(true))
+    std::printf(" fps='%s' fpswindow=%.0f,%.0f", meter->sFPS.c_str(), static_cast<double>(meter->startRect.x),
+                static_cast<double>(meter->startRect.y));
+  if (const abertura1* a = abertura1::instance.get()) std::printf(" slideshow=abertura1 skipped=%d", a->cordado ? 1 : 0);
+  if (const abertura2* a = abertura2::instance.get()) std::printf(" slideshow=abertura2 skipped=%d", a->cordado ? 1 : 0);
+}
+
 // Runs assets/scenes/<name>.json (the title unless named), which must be in the build list.
 int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedInput& script) {
   auto& scenes = eng::SceneManager::get();
@@ -288,6 +312,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
   printStory(runtime);
   printFight(runtime, _GameController::instance.get());
   if (const std::string f = fights.summary(); !f.empty()) std::printf(" fight=%s", f.c_str());
+  printDevTools(runtime);
   printStoredSlots();
   printSettings();
   printInputSummary(options, script);

@@ -1,5 +1,8 @@
 #include "story/loadXML.h"
 
+#include "story/abertura1.h"
+#include "story/abertura2.h"
+
 #include "core/AudioController.h"
 #include "core/lang.h"
 #include "core/saveLoad.h"
@@ -115,7 +118,12 @@ void loadXML::textoBranco() { show(textchat, " "); }
 
 // The intro slideshows' confirm handlers belong to them and go with their scene, which
 // the load removes at the end of this frame, before any further input.
-void loadXML::changeScene() { eng::SceneManager::get().loadScene(SceneName); }
+// A slideshow still running would skip on the confirm of the next scene.
+void loadXML::changeScene() {
+  if (abertura1* first = abertura1::instance.get()) first->releaseConfirm();
+  if (abertura2* second = abertura2::instance.get()) second->releaseConfirm();
+  eng::SceneManager::get().loadScene(SceneName);
+}
 
 void loadXML::confirmHome() {
   if (saveLoad* keeper = saveLoad::instance.get()) {

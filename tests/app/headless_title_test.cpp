@@ -22,8 +22,8 @@ TEST(HeadlessTitle, AnEmptySlotStartsANewGame) {
   EXPECT_NE(title.out.find("scene=Titulo "), std::string::npos) << title.out;
   EXPECT_NE(title.out.find(" slot=savegame3 "), std::string::npos) << "chosen, still fading: " << title.out;
 
-  // Build index 2 goes on to the prologue, which opens its dialogue at once.
-  GameRun game = runGame("--frames 400" + input("title_new_game.txt"), data);
+  // Both slideshows skipped, the prologue opens its dialogue at once.
+  GameRun game = runGame("--frames 1000" + input("title_skip_intro.txt"), data);
   ASSERT_EQ(game.status, 0) << game.out;
   EXPECT_NE(game.out.find("scene=prologo "), std::string::npos) << game.out;
   EXPECT_NE(game.out.find(" slot=savegame3 "), std::string::npos) << game.out;
@@ -34,12 +34,15 @@ TEST(HeadlessTitle, AnEmptySlotStartsANewGame) {
 }
 
 // A handheld has no menu focus: a finger taps "Play" (the middle of the screen), then the
-// third slot, 130 canvas units lower.
+// third slot, 130 canvas units lower; then the skip button of each intro slideshow (top
+// right).
 TEST(HeadlessTitle, OnAHandheldTapsChooseTheSlot) {
   testutil::TempDataDir data;
   const std::string taps = data.write("taps.txt", "20 touch 1 down 640 360\n24 touch 1 up 640 360\n"
-                                                  "40 touch 1 down 640 230\n44 touch 1 up 640 230\n").string();
-  GameRun game = runGame("--handheld --frames 400 --input '" + taps + "'", data);
+                                                  "40 touch 1 down 640 230\n44 touch 1 up 640 230\n"
+                                                  "330 touch 1 down 1200 660\n334 touch 1 up 1200 660\n"
+                                                  "600 touch 1 down 1200 660\n604 touch 1 up 1200 660\n").string();
+  GameRun game = runGame("--handheld --frames 1000 --input '" + taps + "'", data);
   ASSERT_EQ(game.status, 0) << game.out;
   EXPECT_NE(game.out.find("scene=prologo "), std::string::npos) << game.out;
   EXPECT_NE(game.out.find(" slot=savegame3 "), std::string::npos) << game.out;
