@@ -19,13 +19,13 @@ TEST(HeadlessIntro, ConfirmSkipsBothSlideshows) {
     const char* expected;
   };
   // The first is reached about frame 260 and skipped at 330; the second loads 3 s later
-  // and is skipped at 600; the prologue hands on to the play scene.
+  // and is skipped at 600; then the prologue opens.
   const Stop stops[] = {{300, "scene=abertura1 "},
                         {300, " slideshow=abertura1 skipped=0"},
                         {500, " slideshow=abertura1 skipped=1"},
                         {560, "scene=abertura2 "},
                         {700, " slideshow=abertura2 skipped=1"},
-                        {900, "scene=game "}};
+                        {900, "scene=prologo "}};
   for (const Stop& s : stops) {
     testutil::TempDataDir data;
     GameRun run = runGame("--frames " + std::to_string(s.frames) + input("title_skip_intro.txt"), data);
@@ -36,7 +36,7 @@ TEST(HeadlessIntro, ConfirmSkipsBothSlideshows) {
 }
 
 // Without a skip, each slideshow's last panel hands on: the first after about 170 s, the
-// second 31.5 s later.
+// second 31.5 s later, to the prologue.
 TEST(HeadlessIntro, PlayedToTheirEndsTheSlideshowsGoOn) {
   testutil::TempDataDir data;
   GameRun first = runGame("--frames 10000" + input("title_new_game.txt"), data);
@@ -45,7 +45,7 @@ TEST(HeadlessIntro, PlayedToTheirEndsTheSlideshowsGoOn) {
   GameRun second = runGame("--frames 11000" + input("title_new_game.txt"), data);
   EXPECT_NE(second.out.find("scene=abertura2 "), std::string::npos) << second.out;
   GameRun game = runGame("--frames 13200" + input("title_new_game.txt"), data);
-  EXPECT_NE(game.out.find("scene=game "), std::string::npos) << game.out;
+  EXPECT_NE(game.out.find("scene=prologo "), std::string::npos) << game.out;
   EXPECT_EQ(game.out.find("error:"), std::string::npos) << game.out;
 }
 

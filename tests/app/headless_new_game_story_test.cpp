@@ -1,5 +1,5 @@
 // `game --headless --intro` from the title through a new game's story to free play: the
-// slot chosen, the prologue on the quay paged to its end, the fade and the loading
+// slot chosen, both intro slideshows skipped, the prologue on the quay paged to its end, the fade and the loading
 // screen into the play scene, the bed opening in the wrecked ship's cabin paged to its end.
 #include <gtest/gtest.h>
 
@@ -21,13 +21,13 @@ TEST(HeadlessNewGameStory, FromTheTitleThroughThePrologueAndTheBedOpeningIntoFre
     std::vector<const char*> summary;
   };
   const Case cases[] = {
-      {300, {"scene=prologo ", " state=CUTSCENE ", " cutscene=cena_porto line=9 box=shown ", " slot=savegame3 "}},
-      {460, {"scene=prologo ", " cutscene=cena_porto line=13 box=shown "}},
-      {700, {"scene=prologo ", " cutscene=cena_porto line=14 box=hidden "}},  // fading out
-      {900, {"scene=game ", " state=CUTSCENE ", " cutscene=none ", " track=2 ", " player=-6.90,-3.8"}},  // asleep
-      {1500, {"scene=game ", " state=CUTSCENE ", " cutscene=cutsceneIntro line=14 box=shown ", " persist=1 "}},
-      {1720, {"scene=game ", " state=GAMEPLAY ", " cutscene=none ", " persist=1 ", " player=0.00,0.7", " slot=savegame3 ",
-              "input=28/28"}},
+      {826, {"scene=prologo ", " state=CUTSCENE ", " cutscene=cena_porto line=9 box=shown ", " slot=savegame3 "}},
+      {986, {"scene=prologo ", " cutscene=cena_porto line=13 box=shown "}},
+      {1226, {"scene=prologo ", " cutscene=cena_porto line=14 box=hidden "}},  // fading out
+      {1426, {"scene=game ", " state=CUTSCENE ", " cutscene=none ", " track=2 ", " player=-6.90,-3.8"}},  // asleep
+      {2026, {"scene=game ", " state=CUTSCENE ", " cutscene=cutsceneIntro line=14 box=shown ", " persist=1 "}},
+      {2246, {"scene=game ", " state=GAMEPLAY ", " cutscene=none ", " persist=1 ", " player=0.00,0.7", " slot=savegame3 ",
+              "input=32/32"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
