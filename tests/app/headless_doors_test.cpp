@@ -1,5 +1,5 @@
 // `game --headless` through the doors, the lift and the pig teleports: from the
-// demonstration start through the passage door, the crank behind the automatic door,
+// demonstration start past Hobb by the first station, through the passage door, the crank behind the automatic door,
 // the box on the pressure button, the panel repaired, the ride up, the second pig's
 // station and the ride back down to the first.
 #include <gtest/gtest.h>
@@ -19,9 +19,11 @@ std::string field(const std::string& out, const std::string& name) {
 TEST(HeadlessDoors, ThroughTheDoorUpTheLiftAndBackByPig) {
   testutil::TempDataDir data;
   const testutil::GameRun run =
-      testutil::runGame("--scene game --player-at 349,0.75 --frames 3500" + testutil::input("doors_walk.txt"), data);
+      testutil::runGame("--scene game --player-at 349,0.75 --frames 3600" + testutil::input("doors_walk.txt"), data);
   ASSERT_EQ(run.status, 0) << run.out;
   const std::string& out = run.out;
+  EXPECT_NE(out.find("finalizou texto hobb"), std::string::npos) << "Hobb's lines by the first station";
+  EXPECT_NE(out.find("ativou text_map3"), std::string::npos);
   EXPECT_NE(out.find("teleport ok"), std::string::npos) << "through the passage door";
   EXPECT_NE(out.find("porta colidiu com player"), std::string::npos) << "the automatic door opened";
   EXPECT_NE(out.find("unlock elevador"), std::string::npos) << "the panel repaired";
@@ -30,7 +32,7 @@ TEST(HeadlessDoors, ThroughTheDoorUpTheLiftAndBackByPig) {
   EXPECT_EQ(field(out, "state"), "GAMEPLAY");
   EXPECT_EQ(field(out, "plane"), "back");
   EXPECT_EQ(field(out, "portal"), "text_map3,text_map4") << "both stations unlocked, once each";
-  EXPECT_EQ(field(out, "persist"), "2") << "the crank and the lift's panel";
+  EXPECT_EQ(field(out, "persist"), "3") << "Hobb's scene, the crank and the lift's panel";
   EXPECT_EQ(field(out, "rooms"), "3");
   const std::string at = field(out, "player");
   ASSERT_FALSE(at.empty()) << out;

@@ -1,11 +1,14 @@
 // Scene data of the scripted scenes: a director whose end call is a scene routine must
 // not be removed after its dialogue, or the removal would end that routine with the
 // game still held; no two directors share a persistence id; every line a director
-// shows has its portrait in its scene's game controller.
+// shows has its portrait in its scene's game controller; the ice-cave door hands the
+// game to a scene that opens by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -98,6 +101,54 @@ TEST(StorySceneData, EachDirectorHasAnIdOfItsOwnAndAPortraitForEachOfItsLines) {
     }
   }
   EXPECT_FALSE(owner.empty());
+}
+
+// The object at a scene path ("room/child/grandchild") among the scene's objects.
+const nlohmann::json* atPath(const nlohmann::json& doc, const std::string& path) {
+  const nlohmann::json* list = &doc["objects"];
+  const nlohmann::json* found = nullptr;
+  size_t from = 0;
+  while (from <= path.size()) {
+    const size_t slash = std::min(path.find('/', from), path.size());
+    const std::string name = path.substr(from, slash - from);
+    found = nullptr;
+    for (const auto& o : *list)
+      if (o.value("name", "") == name) {
+        found = &o;
+        break;
+      }
+    if (!found) return nullptr;
+    from = slash + 1;
+    if (from > path.size()) break;
+    if (!found->contains("children")) return nullptr;
+    list = &(*found)["children"];
+  }
+  return found;
+}
+
+TEST(StorySceneData, TheIceCaveDoorHandsTheGameToTheIceCavesScene) {
+  std::ifstream in(std::string(ASSETS_DIR) + "/scenes/game.json");
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded());
+  std::vector<std::string> links;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+    for (const auto& c : o.value("components", nlohmann::json::array()))
+      if (c.value("type", "") == "icecave") links.push_back(c["fields"].value("cutscene", ""));
+    for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
+  };
+  for (const auto& o : doc["objects"]) walk(o);
+  ASSERT_EQ(links.size(), 1u) << "one ice-cave door";
+  EXPECT_EQ(links[0], "sala_historia/cutscene_icecave");
+  const nlohmann::json* scene = atPath(doc, links[0]);
+  ASSERT_NE(scene, nullptr) << links[0];
+  EXPECT_FALSE(scene->value("active", true)) << "off until the door opens";
+  const nlohmann::json* director = nullptr;
+  if (scene->contains("components"))
+    for (const auto& c : (*scene)["components"])
+      if (c.value("type", "") == "cutscene" && c.contains("fields")) director = &c["fields"];
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(director->value("funcao", ""), "icecave");
+  EXPECT_TRUE(director->value("Autostart", false)) << "it opens as the door switches it on";
 }
 
 }  // namespace

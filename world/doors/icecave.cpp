@@ -93,6 +93,14 @@ eng::Routine icecave::start_() {
   holding_ = false;
   if (cutscene) {
     cutscene->setActive(true);
+    // The story scene may live in another room, which is off while the player stands
+    // here: its director would never start and the game would stay held. Its room
+    // comes on with it.
+    for (eng::GameObject* up = cutscene->parent(); up && !cutscene->activeInHierarchy(); up = up->parent())
+      if (!up->activeSelf()) {
+        eng::logDebug("icecave: switching on '", up->name, "' for its story scene");
+        up->setActive(true);
+      }
   } else {
     eng::logWarning("icecave on '", gameObject().name, "': no story scene (cutscene) to take over; the game is handed back");
     if (_GameController) _GameController->CurrentState = GameState::GAMEPLAY;

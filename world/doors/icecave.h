@@ -10,8 +10,9 @@
 //           `mapagatilho` on; the door's id and the captain's listed in `persist`; the
 //           captain removed 300 s later; "cutscene_reuniao1" removed
 //
-// The story scene then holds the game and hands it back; without one, the sequence
-// hands it back itself (one warning). A missing stone, door animator, skeleton,
+// The story scene then holds the game and hands it back; one kept in a room that is
+// off comes on with that room. Without one, the sequence hands it back itself (one
+// warning). A missing stone, door animator, skeleton,
 // captain or captain's persistence component skips its piece. A sequence whose object
 // goes off or away before its end hands the game back (GAMEPLAY, one warning).
 //

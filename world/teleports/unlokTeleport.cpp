@@ -5,7 +5,10 @@
 #include "core/_GameController.h"
 #include "engine/physics/physics.h"
 
-ENG_REFLECT(unlokTeleport) { r.field("botaoObj", &unlokTeleport::botaoObj); }
+ENG_REFLECT(unlokTeleport) {
+  r.field("botaoObj", &unlokTeleport::botaoObj);
+  r.method("libera", &unlokTeleport::libera);
+}
 
 void unlokTeleport::start() {
   _GameController = eng::rt().findObjectOfType<::_GameController>(true);
@@ -13,7 +16,11 @@ void unlokTeleport::start() {
 }
 
 void unlokTeleport::onTriggerEnter2D(eng::Collider2D& other) {
-  if (!other.gameObject().compareTag("Player") || !botaoObj) return;
+  if (other.gameObject().compareTag("Player")) libera();
+}
+
+void unlokTeleport::libera() {
+  if (!botaoObj) return;
   botaoObj->setActive(true);
   eng::logDebug("ativou ", botaoObj->name);
   ::_GameController* g = _GameController.get();

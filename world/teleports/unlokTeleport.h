@@ -2,6 +2,8 @@
 // A teleport unlock: the player touching it shows its destination button and lists the
 // button's name in the game controller's `portal` (once: the list keeps its distinct
 // entries, first occurrence first), which a bed save keeps and a continue shows again.
+// libera() does the same without a touch: a story scene on the same object names it as
+// its end call, so that the scene grants the destination.
 #include "engine/engine.h"
 
 class _GameController;
@@ -14,4 +16,5 @@ class unlokTeleport : public eng::Behaviour {
 
   void start() override;
   void onTriggerEnter2D(eng::Collider2D& other) override;
+  void libera();
 };

@@ -332,6 +332,19 @@ TEST_F(IceCave, TheOpeningRunsItsSequenceAndLeavesTheStorySceneHolding) {
   EXPECT_EQ(cave->routineCount("start"), 0);
 }
 
+// The story scene kept in another room, off while the player is at the door: it comes
+// on with its room, so its director can take the game over.
+TEST_F(IceCave, AStorySceneInARoomThatIsOffComesOnWithItsRoom) {
+  eng::GameObject* otherRoom = rt.createObject("sala_historia");
+  scene->setParent(otherRoom);
+  otherRoom->setActive(false);
+  gc->quests[0] = true;
+  frames(1);
+  seconds(15.85);
+  EXPECT_TRUE(otherRoom->activeSelf());
+  EXPECT_TRUE(scene->activeInHierarchy());
+}
+
 struct IceCaveNoScene : IceCave {
   IceCaveNoScene() : IceCave(false) {}
 };
