@@ -21,8 +21,10 @@ void FightWatch::sample(const eng::Runtime& runtime) {
     if (o->routineCount("end1") > 0) note("marionete", "end1");
   for (const fireBoss* f : runtime.findObjectsOfType<fireBoss>(true)) {
     if (f->gameObject().name.find("(Clone)") == std::string::npos && !f->gameObject().activeInHierarchy()) continue;
-    for (const char* r : {"combat1", "combat2", "combat3", "combat4"})
-      if (f->routineCount(r) > 0) note("fogo", r);
+    // Beaten, the boss's combat routine may run out its last steps: no phase of it counts.
+    if (f->vida > 0)
+      for (const char* r : {"combat1", "combat2", "combat3", "combat4"})
+        if (f->routineCount(r) > 0) note("fogo", r);
     if (f->vida <= 0 && f->death && f->death->activeSelf()) note("fogo", "derrota");
     for (auto& k : fights_)
       if (k.name == "fogo") k.life = f->vida;

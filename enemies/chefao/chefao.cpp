@@ -16,6 +16,9 @@ namespace {
 constexpr const char* kShakeObject = "shake_att";
 constexpr const char* kArenaCamera = "cameraRei";
 constexpr const char* kOrc = "orc_cai";
+constexpr const char* kArenaWall = "paredeFecha";
+constexpr const char* kWallOpen = "aberta";
+constexpr const char* kWallShut = "chefao_parede_fecha";
 constexpr const char* kArrowSkill = "arrowskill(Clone)";
 constexpr int kHitLayer = 9;
 constexpr int kAnchors = 11;
@@ -111,8 +114,10 @@ ENG_REFLECT(chefao) {
   r.field("skill", &C::skill);
   r.field("alturaSegue", &C::alturaSegue);
   r.field("orcPosition", &C::orcPosition);
+  r.field("retornoX", &C::retornoX);
 
   r.method("checa", &C::checa);
+  r.method("retoma", &C::retoma);
   r.method("flip", &C::flip);
   r.method("somdmg", &C::somdmg);
   r.method("combat1", &C::combat1);
@@ -131,6 +136,7 @@ ENG_REFLECT(chefao) {
   r.method("shake", &C::shake);
   r.method("pisca", &C::pisca);
   r.method("death", &C::death);
+  r.method("retorno", &C::retorno);
 }
 
 chefao::chefao() : randomRange([](int lo, int hi) { return eng::Random::range(lo, hi); }) {}
@@ -143,11 +149,47 @@ void chefao::start() {
   if (move) PlayerController = eng::rt().findObjectOfType<::PlayerController>();
   if (eng::GameObject* cam = eng::rt().find(kArenaCamera)) sala = cam->getComponent<eng::Animator>();
   if (!sala) warn(eng::str("the animator of '", kArenaCamera, "'"));
+  if (eng::GameObject* wall = eng::rt().find(kArenaWall)) wall_ = wall->getComponent<eng::Animator>();
   if (static_cast<int>(Follow.size()) < kAnchors) warn(eng::str(kAnchors, " anchors in Follow (has ", Follow.size(), ")"));
 }
 
+void chefao::onDisable() {
+  if (fighting_ && !dying_ && vida > 0) interrupted_ = true;
+}
+
+// Back after a broken-off fight: the attacks that were under way are over, and the
+// wall opens so that the player can walk in again.
 void chefao::onEnable() {
-  if (fighting_ && !dying_ && vida > 0 && routineCount() == 0) checa();
+  if (!interrupted_) return;
+  if (fogo) fogo->setActive(false);
+  seguindo = false;
+  imune = false;
+  speed = kIdleSpeed;
+  turno = 0;
+  play(chefaoanimation, "idle", "chefaoanimation");
+  arenaWall(kWallOpen);
+  startRoutine("retorno");
+}
+
+eng::Routine chefao::retorno() {
+  if (!PlayerController) warn("the player (the fight goes on at once)");
+  while (PlayerController && PlayerController->transform().position().x < retornoX) co_await eng::nextFrame();
+  retoma();
+}
+
+void chefao::retoma() {
+  if (!interrupted_ || dying_ || vida <= 0 || !enabled() || !gameObject().activeInHierarchy()) return;
+  interrupted_ = false;
+  arenaWall(kWallShut);
+  checa();
+}
+
+void chefao::arenaWall(const char* state) {
+  if (!wall_) {
+    if (eng::GameObject* wall = eng::rt().find(kArenaWall)) wall_ = wall->getComponent<eng::Animator>();
+  }
+  if (wall_) wall_->play(state);
+  else warn(eng::str("the animator of '", kArenaWall, "' (the arena wall stays as it is)"));
 }
 
 // ---------------------------------------------------------------- the glide

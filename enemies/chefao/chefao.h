@@ -18,10 +18,13 @@
 //
 // The component is switched off until its encounter scene switches it on; the
 // encounter then calls `checa`. Switched off mid-fight (its room goes off when the
-// player dies and wakes elsewhere), its routines end; switched on again with life left
-// it checks its phase anew, so the fight goes on (and an interrupted fire run does not
-// leave it immune for good). Its mouth bombs, skulls and flames are templates and
-// objects with hazards of their own: the marionette never lowers the player's life.
+// player dies and wakes elsewhere), its routines end and it keeps its life. Switched
+// on again, it hovers at anchor 0 with its flames out and the arena's wall
+// ("paredeFecha") open, so the player can come back in; once the player is back past
+// `retornoX`, `retoma` closes the wall again and checks its phase anew, so the fight
+// goes on (an interrupted fire run does not leave it immune for good). Its mouth bombs, skulls and
+// flames are templates and objects with hazards of their own: the marionette never
+// lowers the player's life.
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,6 +81,7 @@ class chefao : public eng::Behaviour {
   // Where the arena puts them (scene data; the defaults are the first arena's).
   float alturaSegue = 24.8f;                      // the height of the follow
   eng::Vec3 orcPosition{191.98f, 22.27f, -1.1f};  // where the orc is let go
+  float retornoX = 0;  // after a death, the player is back in the arena past this x
 
   // An integer in [min, max); the process-wide source unless replaced (tests script it).
   std::function<int(int, int)> randomRange;
@@ -86,10 +90,15 @@ class chefao : public eng::Behaviour {
 
   void start() override;
   void onEnable() override;
+  void onDisable() override;
   void fixedUpdate() override;
   void onTriggerEnter2D(eng::Collider2D& other) override;
 
   void checa();
+  // The player is back in the arena after a death: the fight that the death broke off
+  // goes on (nothing while no fight waits).
+  void retoma();
+  bool waitsForThePlayer() const { return interrupted_; }
   void flip();
   void somdmg();
 
@@ -109,6 +118,7 @@ class chefao : public eng::Behaviour {
   eng::Routine shake();
   eng::Routine pisca();
   eng::Routine death();
+  eng::Routine retorno();  // waits for the player past retornoX, then retoma
 
  private:
   eng::Routine fireRun(int from, int sweep, bool immuneToTheEnd);
@@ -119,6 +129,9 @@ class chefao : public eng::Behaviour {
   eng::Transform* anchor(int index) const;
   void warn(const std::string& what) const;
 
+  void arenaWall(const char* state);
   bool fighting_ = false;  // the first phase check has run
   bool dying_ = false;
+  bool interrupted_ = false;  // switched off mid-fight; waits for the player's return
+  eng::Ref<eng::Animator> wall_;  // the animator of "paredeFecha", found at start
 };

@@ -1,30 +1,79 @@
-// `game --headless` playing the two boss arenas: the marionette's first cycle gives way
-// to its second, the fire boss's first routine to its second.
+// `game --headless` through the two boss arenas, each from a slot saved at its door by
+// a stronger player (the new game's single point of damage a blow would need a
+// thousand blows): the marionette's encounter, its three cycles, its death, the orc's
+// landing and the last scene hand control back; the fire boss's intro, its four
+// routines and its defeat scene end with the door open and its id kept once.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/PlayerData.h"
 #include "tests/app/game_run.h"
+#include "tests/core/save_rig.h"
 
 namespace {
 
-TEST(HeadlessBossFights, TheMarionettesFirstCycleGivesWayToItsSecond) {
-  testutil::TempDataDir data;
-  const testutil::GameRun r = testutil::runGame(
-      "--scene game --seed 7 --frames 2700 --player-at 219,19.2" + testutil::input("marionette_fight.txt"), data);
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find(" fight=marionete:combat1>combat2@1000"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("state=GAMEPLAY"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("input=10/10"), std::string::npos) << r.out;
+using testutil::GameRun;
+using testutil::input;
+using testutil::runGame;
+
+// The slots and the runs the two input files are timed for.
+constexpr float kMarionetteDoor = 217.5f;
+constexpr int kMarionetteStrength = 70;
+constexpr int kMarionetteFrames = 10200;
+constexpr float kFireDoor = 257;
+constexpr int kFireStrength = 8;
+constexpr int kFireFrames = 6000;
+
+// A slot saved at an arena's door, by a player with STR `strength` and 20 life points.
+void storeArenaSlot(float x, float y, int strength) {
+  PlayerData saved;
+  saved.level = 1;
+  saved.HpMin = saved.HpMax = 20;
+  saved.Mpmax = saved.Mpmin = 20;
+  saved.XpMax = 100;
+  saved.STR = strength;
+  saved.capa = saved.botas = saved.luvas = saved.peito = saved.colar = true;
+  saved.spriteNamedoPlayer = "char";
+  saved.savePosition = {x, y, -1.1f};
+  saved.quests = {false, false};
+  saved.orientacao = {true};
+  testutil::storeValue("savegame1", saved.toText());
+  eng::KeyValueStore::closeShared();
 }
 
-TEST(HeadlessBossFights, TheFireBossesFirstRoutineGivesWayToItsSecond) {
-  testutil::TempDataDir data;
-  const testutil::GameRun r = testutil::runGame(
-      "--scene game --seed 7 --frames 1500 --player-at 258,-19.5" + testutil::input("fire_boss_fight.txt"), data);
+std::string tail(const std::string& out) {
+  const size_t at = out.rfind("scene=");
+  return at == std::string::npos ? out : out.substr(at);
+}
+
+// No error line, but for the audio controller's missing tracks (its music table stops
+// short of the marionette's tracks).
+void expectClean(const GameRun& r) {
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find(" fight=fogo:combat1>combat2@"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(",id=0"), std::string::npos) << "not beaten: " << r.out;
+  for (size_t at = r.out.find("error:"); at != std::string::npos; at = r.out.find("error:", at + 1)) {
+    const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    if (line.find("the audio controller has no loop flag") == std::string::npos) ADD_FAILURE() << line;
+  }
+}
+
+TEST(HeadlessBossFights, TheMarionetteFromItsEncounterThroughItsCyclesToTheOrcsLanding) {
+  testutil::TempDataDir data;
+  storeArenaSlot(kMarionetteDoor, 19.2f, kMarionetteStrength);
+  const GameRun r = runGame("--seed 7 --frames " + std::to_string(kMarionetteFrames) + input("marionette_fight.txt"), data);
+  expectClean(r);
+  EXPECT_NE(r.out.find(" fight=marionete:combat1>combat2>combat3>death>end1@"), std::string::npos) << tail(r.out);
+  EXPECT_NE(r.out.find(" state=GAMEPLAY "), std::string::npos) << tail(r.out);
+}
+
+TEST(HeadlessBossFights, TheFireBossFromItsIntroThroughItsRoutinesToItsDefeat) {
+  testutil::TempDataDir data;
+  storeArenaSlot(kFireDoor, -19.5f, kFireStrength);
+  const GameRun r = runGame("--seed 7 --frames " + std::to_string(kFireFrames) + input("fire_boss_fight.txt"), data);
+  expectClean(r);
+  EXPECT_NE(r.out.find(" fight=fogo:combat1>combat2>combat3>combat4>derrota@"), std::string::npos) << tail(r.out);
+  EXPECT_NE(r.out.find(",id=1"), std::string::npos) << tail(r.out);
+  EXPECT_NE(r.out.find(" state=GAMEPLAY "), std::string::npos) << tail(r.out);
 }
 
 }  // namespace

@@ -42,10 +42,10 @@ TEST(BossArenas, TheMarionetteFightsDiesAndItsOrcLandsAndHandsControlBack) {
   for (const auto& go : a.rt.objects())
     if (go->name == "chefao" && !go->isTemplate()) boss = go.get();
   ASSERT_NE(boss, nullptr);
-  const bool waitsSwitchedOff = !boss->activeSelf();  // a plain start trigger switches it on
   auto* c = boss->getComponent<chefao>();
   ASSERT_NE(c, nullptr);
-  EXPECT_TRUE(waitsSwitchedOff || !c->enabled()) << "until its encounter";
+  EXPECT_TRUE(boss->activeSelf()) << "it hangs in its arena (the dying marionette finds things by name)";
+  EXPECT_FALSE(c->enabled()) << "until its encounter";
   ASSERT_EQ(c->Follow.size(), 11u);
   for (const auto& f : c->Follow) EXPECT_TRUE(f);
   EXPECT_TRUE(c->corpo && c->cranio && c->chefaoanimation && c->bombposition && c->fogo && c->raio && c->raioFx);
@@ -105,7 +105,7 @@ TEST(BossArenas, TheMarionetteFightsDiesAndItsOrcLandsAndHandsControlBack) {
 TEST(BossArenas, TheFireBossArenaClosesOnceThePlayerWalksIn) {
   Arena a("sala_fogo", {257, -19.5f, -1.1f});
   eng::GameObject* gate = a.rt.find("dorfecha");
-  if (!gate) GTEST_SKIP() << "the arena starts its fight from a plain trigger until its intro scene exists";
+  ASSERT_NE(gate, nullptr);
   auto* d = gate->getComponent<dorfecha>();
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(d->cutscene);

@@ -226,20 +226,37 @@ TEST(Chefao, CyclesStartTheirAttacksOnScheduleAndCheckAgainAtTheEnd) {
   }
 }
 
-TEST(Chefao, SwitchedOffMidFightItGoesOnWhenSwitchedOnAgain) {
-  ChefaoRig r;
+TEST(Chefao, SwitchedOffMidFightItWaitsWithTheWallOpenUntilThePlayerIsBack) {
+  eng::Animator* wall = nullptr;
+  ChefaoRig r([&wall](ChefaoRig& k) { wall = k.animator(k.rt.createObject("paredeFecha"), {"aberta", "chefao_parede_fecha"}); });
   r.wake();
   r.c->vida = 800;
   r.boss->setActive(false);  // before the fight: nothing to go on with
   r.boss->setActive(true);
+  EXPECT_FALSE(r.c->waitsForThePlayer());
+  r.c->retoma();
   EXPECT_EQ(r.c->routineCount(), 0);
   r.c->checa();
   r.seconds(1.0);  // in the head attack, immune
   ASSERT_TRUE(r.c->imune);
+  wall->play("chefao_parede_fecha");
   r.boss->setActive(false);  // its room goes off
   EXPECT_EQ(r.c->routineCount(), 0);
+  r.c->retornoX = r.pc->transform().position().x + 5;  // the way back in
   r.boss->setActive(true);
+  EXPECT_TRUE(r.c->waitsForThePlayer());
+  r.seconds(1);
+  EXPECT_EQ(r.c->routineCount("combat2"), 0) << "nothing before the player is back";
+  EXPECT_FALSE(r.c->imune);
+  EXPECT_TRUE(wall->isCurrentState("aberta")) << "the way in is open";
+  r.pc->transform().setPosition(r.pc->transform().position() + eng::Vec3{6, 0, 0});
+  r.frames(2);
+  EXPECT_FALSE(r.c->waitsForThePlayer());
   EXPECT_EQ(r.c->routineCount("combat2"), 1) << "the phase is checked anew";
+  EXPECT_TRUE(wall->isCurrentState("chefao_parede_fecha"));
+  EXPECT_FLOAT_EQ(r.c->vida, 800);
+  r.c->retoma();
+  EXPECT_EQ(r.c->routineCount("combat2"), 1) << "once";
   r.seconds(13);
   EXPECT_FALSE(r.c->imune);
 }
