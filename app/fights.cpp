@@ -7,6 +7,7 @@
 #include "enemies/chefao/chefao.h"
 #include "enemies/chefao/orccaindo.h"
 #include "enemies/fireBoss/fireBoss.h"
+#include "enemies/mulherchefe/mulherchefe.h"
 
 namespace app {
 
@@ -30,6 +31,27 @@ void FightWatch::sample(const eng::Runtime& runtime) {
       if (k.name == "fogo") k.life = f->vida;
     fireId_ = f->id;
   }
+  sampleSorceress(runtime);
+}
+
+// The final fight: her turns as they run, "morte" while the player's death sequence
+// runs in her fight and "final" once the ending has begun; her life as last seen (a
+// fresh sorceress after a death shows hers).
+void FightWatch::sampleSorceress(const eng::Runtime& runtime) {
+  for (const mulherchefe* m : runtime.findObjectsOfType<mulherchefe>()) {
+    // Her turn goes on while the player falls; the fall is what the entry shows then.
+    if (!playerDying_)
+      for (const char* r : {"fighter1", "fighter2", "fighter3"})
+        if (m->routineCount(r) > 0) note("mulher", r);
+    fight("mulher").life = static_cast<float>(m->vida);
+  }
+  const _GameController* gc = _GameController::instance.get();
+  if (!gc) return;
+  const bool dying = gc->routineCount("playerdeath") > 0;
+  const bool seen = std::any_of(fights_.begin(), fights_.end(), [](const Fight& f) { return f.name == "mulher"; });
+  if (dying && !playerDying_ && seen && gc->finalBoss) note("mulher", "morte");
+  playerDying_ = dying;
+  if (seen && gc->routineCount("final") > 0) note("mulher", "final");
 }
 
 FightWatch::Fight& FightWatch::fight(const std::string& name) {

@@ -40,6 +40,12 @@ void minhocaStart::start() {
                                                "': no game controller; the arena never starts"));
 }
 
+// A trigger switched on again is armed again, its box collider with it.
+void minhocaStart::onEnable() {
+  acted_ = false;
+  if (auto* box = gameObject().getComponent<eng::BoxCollider2D>()) box->setEnabled(true);
+}
+
 void minhocaStart::onTriggerEnter2D(eng::Collider2D& other) {
   if (acted_ || other.gameObject().tag != kPlayerTag) return;
   if (!_GameController || _GameController->CurrentState != GameState::CUTSCENE) return;

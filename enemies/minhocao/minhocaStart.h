@@ -16,6 +16,12 @@
 // that comes back, the phase check starts the fight, free play and track 5 return and
 // the trigger's object is switched off. A worm without `minhocao`, root animator or
 // `audio` is said once and the intro still hands the game back.
+//
+// Switched on again (the room's entry lists it among the objects it activates, and
+// the same entry has cleared the last fight's worm, walls and caterpillars), the
+// trigger is armed once more, its box collider on: a player who fell in the fight can take the crystal
+// again and fight a fresh worm. Once the worm is beaten, scene data removes the
+// trigger by the worm's persistence id.
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -43,6 +49,7 @@ class minhocaStart : public eng::Behaviour {
   eng::Ref<::PlayerController> PlayerController;  // found by type at start
 
   void start() override;
+  void onEnable() override;
   void onTriggerEnter2D(eng::Collider2D& other) override;
 
   eng::Routine chama();

@@ -1,6 +1,7 @@
-// `game --headless` in the final arena: the fight's start at the gate, a blow that sends
-// the sorceress to the far side, and a death that brings the player back into the arena
-// against a fresh sorceress.
+// `game --headless` in the final arena: the blade and hearts of the antechamber, the
+// fight's start at the gate, a blow that sends the sorceress to the far side, the fight
+// won through her three turns up to the ending, and a death that brings the player back
+// into the arena against a fresh sorceress.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -45,33 +46,72 @@ int count(const std::string& out, const std::string& what) {
   return n;
 }
 
-TEST(HeadlessFinalFight, TheFightStartsAtTheGateAndABlowSendsHerAway) {
+std::string field(const std::string& out, const std::string& name) {
+  const size_t at = out.find(" " + name + "=");
+  if (at == std::string::npos) return {};
+  const size_t from = at + name.size() + 2;
+  return out.substr(from, out.find(' ', from) - from);
+}
+
+TEST(HeadlessFinalFight, TheAntechamberArmsThePlayerAndTheFirstBlowSendsHerAway) {
   const std::string input = testutil::input("final_fight.txt");
   {
     testutil::TempDataDir data;
-    // Past the gate: faded in, put in the arena, the sorceress made; her first turn runs.
-    const testutil::GameRun r = testutil::runGame(std::string(kArena) + "--frames 240" + input, data);
+    // Gabon's blade taken and equipped, two hearts more, past the gate: faded in, put in
+    // the arena, the sorceress made; her first turn runs.
+    const testutil::GameRun r = testutil::runGame(std::string(kArena) + "--seed 1 --frames 1150" + input, data);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find(" state=GAMEPLAY level=1 life=6/6 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" state=GAMEPLAY level=1 life=10/10 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" weapon=12:espada_fogo "), std::string::npos) << r.out;
     EXPECT_NEAR(playerX(r.out), 194.13f, 0.2f) << r.out;
     const Summary s = sorceress(r.out);
     ASSERT_TRUE(s.found) << r.out;
     EXPECT_EQ(s.life, 90);
     EXPECT_EQ(s.state, "SEGUINDO") << "she comes for the player";
     EXPECT_NE(r.out.find(" turns=fighter1 "), std::string::npos) << r.out;
+    EXPECT_EQ(field(r.out, "fight"), "mulher:fighter1@90");
     EXPECT_EQ(count(r.out, "boss turno 1"), 1);
   }
   {
     testutil::TempDataDir data;
     // The first blow lands as she comes near; she flinches and shows on the far side.
-    const testutil::GameRun r = testutil::runGame(std::string(kArena) + "--frames 420" + input, data);
+    const testutil::GameRun r = testutil::runGame(std::string(kArena) + "--seed 1 --frames 1262" + input, data);
     ASSERT_EQ(r.status, 0) << r.out;
     const Summary s = sorceress(r.out);
     ASSERT_TRUE(s.found) << r.out;
     EXPECT_LT(s.life, 90) << r.out;
+    EXPECT_GT(s.life, 70) << "one blow of the blade: " << r.out;
     EXPECT_TRUE(s.x <= 190.05f || s.x >= 193.97f) << "at an edge of the arena: " << r.out;
     EXPECT_EQ(s.state, "FUGINDO") << r.out;
   }
+}
+
+TEST(HeadlessFinalFight, TheFightIsWonTurnByTurnAndTheEndingBegins) {
+  const std::string input = testutil::input("final_fight.txt");
+  {
+    testutil::TempDataDir data;
+    // Midway: her second turn, her life at half or below after its first blows.
+    const testutil::GameRun r = testutil::runGame(std::string(kArena) + "--seed 1 --frames 2300" + input, data);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const Summary s = sorceress(r.out);
+    ASSERT_TRUE(s.found) << r.out;
+    EXPECT_LE(s.life, 50) << r.out;
+    EXPECT_GT(s.life, 0) << r.out;
+    EXPECT_EQ(field(r.out, "fight").substr(0, 24), "mulher:fighter1>fighter2") << r.out;
+  }
+  testutil::TempDataDir data;
+  const testutil::GameRun r = testutil::runGame(std::string(kArena) + "--seed 1 --frames 4400" + input, data);
+  ASSERT_EQ(r.status, 0) << r.out;
+  // Each turn in order, then her fall and the ending; she is gone 3 s after it.
+  const std::string fight = field(r.out, "fight");
+  EXPECT_EQ(fight.substr(0, fight.find('@')), "mulher:fighter1>fighter2>fighter3>final") << r.out;
+  EXPECT_NE(r.out.find(" turns=fighter1,fighter2,fighter3,final "), std::string::npos) << r.out;
+  for (const char* turn : {"boss turno 1", "boss turno 2", "boss turno 3"}) EXPECT_GE(count(r.out, turn), 1) << turn;
+  EXPECT_EQ(count(r.out, "salvando conquista: maidencheck"), 1) << "her achievement, once: " << r.out;
+  EXPECT_FALSE(sorceress(r.out).found) << r.out;
+  EXPECT_NE(r.out.find(" state=CUTSCENE "), std::string::npos) << "the ending holds the game: " << r.out;
+  EXPECT_EQ(r.out.find(" life=0/"), std::string::npos) << "the player stands: " << r.out;
+  EXPECT_NE(r.out.find("input=166/166"), std::string::npos) << r.out;
 }
 
 TEST(HeadlessFinalFight, ADeathBringsThePlayerBackIntoTheArenaAgainstAFreshSorceress) {
@@ -91,6 +131,7 @@ TEST(HeadlessFinalFight, ADeathBringsThePlayerBackIntoTheArenaAgainstAFreshSorce
   EXPECT_LT(s.x, 191.5f) << "on her way from x 189.9: " << r.out;
   EXPECT_EQ(s.state, "SEGUINDO") << r.out;
   EXPECT_EQ(count(r.out, "the room 'sala_mulher' is switched on instead"), 1) << r.out;
+  EXPECT_EQ(field(r.out, "fight"), "mulher:fighter1>morte>fighter1@90") << "the fall, then her first turn again: " << r.out;
 }
 
 }  // namespace

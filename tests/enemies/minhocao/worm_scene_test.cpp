@@ -1,6 +1,7 @@
 // The worm arena of the play scene, played end to end with keys: the ice crystal, the
 // scripted walk into the trigger, the intro, blows on the worm, its defeat and the
-// victory that opens the arena again.
+// victory that opens the arena again; a death in the fight and the fight taken up
+// again; a beaten worm that stays beaten in the saved slot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/_GameController.h"
+#include "core/saveLoad.h"
 #include "enemies/InteligenciaArtificial.h"
 #include "enemies/minhocao/minhocaStart.h"
 #include "enemies/minhocao/minhocao.h"
@@ -17,6 +19,7 @@
 #include "player/AutoMove.h"
 #include "player/PickupHeath.h"
 #include "player/PlayerController.h"
+#include "tests/core/save_rig.h"
 #include "world/doors/icecave.h"
 
 namespace {
@@ -31,13 +34,19 @@ struct Arena {
   PlayerController* pc = nullptr;
   eng::ScriptedInput script;
 
-  Arena() {
+  // A new game, or the continue of the slot "savegame1".
+  explicit Arena(bool continuing = false) {
+    saveLoad::slot = "savegame1";
+    saveLoad::carregando = continuing;
     EXPECT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
     rt.stepFrames(2, kFrame);
     gc = _GameController::instance.get();
     pc = PlayerController::instance.get();
   }
-  ~Arena() { script.detach(); }
+  ~Arena() {
+    script.detach();
+    saveLoad::carregando = false;
+  }
 
   // Steps frames until `done` holds; false when it did not within `seconds` of game
   // or real time.
@@ -64,6 +73,44 @@ struct Arena {
     return n;
   }
   minhocao* worm() const { return rt.findObjectOfType<minhocao>(); }
+  PickupHeath* crystal() const {
+    eng::GameObject* go = rt.find("cristal(Clone)");
+    return go ? go->getComponent<PickupHeath>() : nullptr;
+  }
+
+  // Into the room by its east end, as from the door beyond it.
+  void enterRoom() {
+    pc->transform().setPosition({321, 0.75f, -1.1f});
+    seconds(1);
+  }
+  // Left to the crystal, which holds the game and then walks the player to the trigger.
+  void takeCrystal() {
+    PickupHeath* pickup = crystal();
+    ASSERT_NE(pickup, nullptr) << "the room offers the crystal";
+    play({{1, "press <Keyboard>/leftArrow"}, {40, "release <Keyboard>/leftArrow"}});
+    ASSERT_TRUE(stepUntil([&] { return pickup->ativo; }, 3));
+    ASSERT_TRUE(stepUntil([&] { return AutoMove::move && eng::Time::timeScale == 1; }, 6));
+  }
+  // The walk's end at the trigger and the intro, up to free play with the fight on.
+  void intoTheFight() {
+    ASSERT_TRUE(stepUntil([&] { return !AutoMove::move; }, 8)) << "the walk reaches the trigger";
+    ASSERT_TRUE(stepUntil([&] { return gc->CurrentState == GameState::GAMEPLAY; }, 10)) << "the intro ends";
+    ASSERT_NE(worm(), nullptr);
+  }
+  // The killing blows on a worm with one life left, then its victory sequence.
+  void beatTheWorm() {
+    worm()->vida = 1;
+    play({{1, "press <Keyboard>/leftArrow"}});
+    ASSERT_TRUE(stepUntil([&] { return pc->transform().position().x < 307.6f; }, 4));
+    std::vector<std::pair<int, std::string>> blows{{1, "release <Keyboard>/leftArrow"}};
+    for (int i = 0; i < 6; ++i) {
+      blows.emplace_back(10 + i * 24, "press <Keyboard>/h");
+      blows.emplace_back(14 + i * 24, "release <Keyboard>/h");
+    }
+    play(blows);
+    ASSERT_TRUE(stepUntil([&] { return worm()->vida <= 0; }, 4));
+    ASSERT_TRUE(stepUntil([&] { return gc->CurrentState == GameState::GAMEPLAY; }, 19)) << "the victory ends";
+  }
 };
 
 TEST(WormArenaScene, TheCrystalWalksThePlayerInAndTheBeatenWormOpensTheWay) {
@@ -79,10 +126,9 @@ TEST(WormArenaScene, TheCrystalWalksThePlayerInAndTheBeatenWormOpensTheWay) {
   a.seconds(1);
   EXPECT_NE(std::find(a.gc->salasEncontradas.begin(), a.gc->salasEncontradas.end(), "mapa1sala_minhoca"),
             a.gc->salasEncontradas.end());
-  eng::GameObject* crystal = a.rt.find("cristal");
-  ASSERT_NE(crystal, nullptr);
-  auto* pickup = crystal->getComponent<PickupHeath>();
-  ASSERT_NE(pickup, nullptr);
+  PickupHeath* pickup = a.crystal();
+  ASSERT_NE(pickup, nullptr) << "the room offers the crystal at its entry";
+  EXPECT_NEAR(pickup->transform().position().x, 318, 0.01f);
 
   // Left to the crystal: it is taken and starts the walk.
   a.play({{1, "press <Keyboard>/leftArrow"}, {40, "release <Keyboard>/leftArrow"}});
@@ -168,6 +214,84 @@ TEST(WormArenaScene, TheCrystalWalksThePlayerInAndTheBeatenWormOpensTheWay) {
   EXPECT_TRUE(icecave::instance->loop);
   EXPECT_EQ(a.gc->CurrentState, GameState::CUTSCENE) << "its opening sequence runs";
   EXPECT_EQ(a.log.count(eng::LogLevel::Error), 0);
+}
+
+TEST(WormArenaScene, AFallInTheFightLeavesTheRoomToBeFoughtAgain) {
+  Arena a;
+  ASSERT_TRUE(a.gc && a.pc);
+  ASSERT_NO_FATAL_FAILURE(a.enterRoom());
+  ASSERT_NO_FATAL_FAILURE(a.takeCrystal());
+  ASSERT_NO_FATAL_FAILURE(a.intoTheFight());
+  a.seconds(6);
+  ASSERT_NE(a.worm(), nullptr);
+  a.worm()->vida = 150;  // some blows landed before the fall
+  EXPECT_EQ(a.live("colisor_minhocaSala(Clone)"), 1) << "the arena is closed";
+
+  // The fatal blow (what the player-hurt routine does at no life left).
+  a.gc->HpMin = 0;
+  a.gc->startRoutine("playerdeath");
+  ASSERT_TRUE(a.stepUntil([&] { return a.gc->CurrentState == GameState::GAMEPLAY; }, 16));
+  const std::vector<float> bed = a.gc->savePosition;
+  ASSERT_EQ(bed.size(), 3u);
+  EXPECT_NEAR(a.pc->transform().position().x, bed[0], 0.3f) << "awake at the bed";
+  EXPECT_EQ(a.gc->HpMin, a.gc->HpMax);
+
+  // Back into the room: the old fight is cleared, the crystal offered, the trigger armed,
+  // the cave still shut while the worm is unbeaten.
+  ASSERT_NO_FATAL_FAILURE(a.enterRoom());
+  EXPECT_EQ(a.live("minhocao(Clone)"), 0);
+  EXPECT_EQ(a.live("colisor_minhocaSala(Clone)"), 0);
+  EXPECT_EQ(a.live("lagarta(Clone)"), 0);
+  EXPECT_EQ(a.live("cristal(Clone)"), 1);
+  EXPECT_EQ(a.live("colisorminhocasala"), 1);
+  ASSERT_NE(a.rt.find("minhocaStart"), nullptr) << "the trigger is on again";
+
+  // The same way in, and a fresh worm.
+  const size_t begun = minhocao::rotinas.size();
+  ASSERT_NO_FATAL_FAILURE(a.takeCrystal());
+  ASSERT_NO_FATAL_FAILURE(a.intoTheFight());
+  EXPECT_EQ(a.live("minhocao(Clone)"), 1);
+  EXPECT_EQ(a.live("colisor_minhocaSala(Clone)"), 1);
+  EXPECT_FLOAT_EQ(a.worm()->vida, 200);
+  ASSERT_GT(minhocao::rotinas.size(), begun);
+  EXPECT_EQ(minhocao::rotinas[begun], "combat1");
+  EXPECT_EQ(a.log.count(eng::LogLevel::Error), 0);
+}
+
+TEST(WormArenaScene, ABeatenWormSavedInTheSlotStaysBeatenAfterAReload) {
+  testutil::TempDataDir data;
+  {
+    Arena a;
+    ASSERT_TRUE(a.gc && a.pc);
+    a.gc->invensivel = true;
+    ASSERT_NO_FATAL_FAILURE(a.enterRoom());
+    ASSERT_NO_FATAL_FAILURE(a.takeCrystal());
+    ASSERT_NO_FATAL_FAILURE(a.intoTheFight());
+    ASSERT_NO_FATAL_FAILURE(a.beatTheWorm());
+    ASSERT_NE(saveLoad::instance.get(), nullptr);
+    saveLoad::instance->Save();  // the bed's write
+    ASSERT_TRUE(testutil::store().has("savegame1"));
+  }
+  eng::KeyValueStore::closeShared();
+
+  Arena b(true);
+  ASSERT_TRUE(b.gc && b.pc);
+  b.seconds(5.5);  // the continue's wake at the bed
+  ASSERT_EQ(b.gc->CurrentState, GameState::GAMEPLAY);
+  ASSERT_FALSE(b.gc->quests.empty());
+  EXPECT_TRUE(b.gc->quests[0]);
+
+  ASSERT_NO_FATAL_FAILURE(b.enterRoom());
+  EXPECT_EQ(b.live("cristal(Clone)"), 0) << "no crystal to walk the player in";
+  EXPECT_EQ(b.rt.find("minhocaStart"), nullptr) << "no trigger";
+  EXPECT_EQ(b.live("colisorminhocasala"), 0) << "the way to the cave is open";
+  // Across the trigger's place to the cave: no worm rises, no wall stops the player.
+  b.play({{1, "press <Keyboard>/leftArrow"}});
+  EXPECT_TRUE(b.stepUntil([&] { return b.pc->transform().position().x < 297; }, 16))
+      << "walked past where the wall stood: " << b.pc->transform().position().x;
+  EXPECT_EQ(b.live("minhocao(Clone)"), 0);
+  EXPECT_EQ(b.gc->CurrentState, GameState::GAMEPLAY);
+  EXPECT_EQ(b.log.count(eng::LogLevel::Error), 0);
 }
 
 }  // namespace
