@@ -2,9 +2,6 @@
 // scene continuing from that slot.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 #include "core/PlayerData.h"
@@ -13,28 +10,20 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "player/PlayerController.h"
+#include "tests/app/game_run.h"
 #include "tests/core/save_rig.h"
 
 namespace {
 
-std::string runGame(const std::string& args, int& status) {
-  const std::string cmd = std::string(GAME_EXE) + " " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  status = pclose(p);
-  return out;
-}
+using testutil::GameRun;
+using testutil::input;
+using testutil::runGame;
 
 TEST(HeadlessBedSave, TheWalkToTheBedSavesTheFirstSlotAndTheGameContinuesFromIt) {
   testutil::TempDataDir data;
-  int status = -1;
-  const std::string out = runGame("--headless --scene game --frames 720 --input '" + std::string(ASSETS_DIR) +
-                                      "/input/bed_save.txt' --data-dir '" + data.path().string() + "'",
-                                  status);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const GameRun run = runGame("--scene game --frames 720" + input("bed_save.txt"), data);
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string& out = run.out;
   EXPECT_NE(out.find(" state=GAMEPLAY "), std::string::npos) << out;
   EXPECT_NE(out.find(" slots=savegame1 "), std::string::npos) << out;
   EXPECT_NE(out.find("input=8/8"), std::string::npos) << out;
@@ -66,16 +55,14 @@ TEST(HeadlessBedSave, TheWalkToTheBedSavesTheFirstSlotAndTheGameContinuesFromIt)
 // On a handheld the confirmation's buttons are tapped.
 TEST(HeadlessBedSave, OnAHandheldTheConfirmationIsTapped) {
   testutil::TempDataDir data;
-  const std::string input = data.write("tap.txt",
-                                       "40 press <Keyboard>/rightArrow\n70 release <Keyboard>/rightArrow\n"
-                                       "90 touch 1 down 80 130\n100 touch 1 up 80 130\n"  // up on the pad (640 x 360 screen)
-                                       "130 touch 1 down 380 152\n134 touch 1 up 380 152\n")  // "yes"
-                                .string();
-  int status = -1;
-  const std::string out = runGame("--headless --handheld --scene game --frames 720 --input '" + input +
-                                      "' --data-dir '" + data.path().string() + "'",
-                                  status);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const std::string taps = data.write("tap.txt",
+                                      "40 press <Keyboard>/rightArrow\n70 release <Keyboard>/rightArrow\n"
+                                      "90 touch 1 down 80 130\n100 touch 1 up 80 130\n"  // up on the pad (640 x 360 screen)
+                                      "130 touch 1 down 380 152\n134 touch 1 up 380 152\n")  // "yes"
+                               .string();
+  const GameRun run = runGame("--handheld --scene game --frames 720 --input '" + taps + "'", data);
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string& out = run.out;
   EXPECT_NE(out.find(" state=GAMEPLAY "), std::string::npos) << out;
   EXPECT_NE(out.find(" slots=savegame1 "), std::string::npos) << out;
 }

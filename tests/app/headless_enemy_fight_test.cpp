@@ -2,15 +2,13 @@
 // the first enemy beaten and its loot collected.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/engine/temp_dir.h"
+#include "tests/app/game_run.h"
 
 namespace {
 
@@ -35,16 +33,10 @@ bool playerHasHitColliders() {
 
 TEST(HeadlessEnemyFight, TheFightEndsWithTheEnemysExperienceAndGold) {
   if (!playerHasHitColliders()) GTEST_SKIP() << "the player's attack clips bring up no hit collider yet";
-  testutil::TempDir data;
-  const std::string cmd = std::string(GAME_EXE) + " --headless --scene game --seed 7 --frames 820 --input '" +
-                          ASSETS_DIR + "/input/enemy_fight.txt' --data-dir '" + data.path().string() + "' 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int status = pclose(p);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const testutil::GameRun run =
+      testutil::runGame("--scene game --seed 7 --frames 820" + testutil::input("enemy_fight.txt"));
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string& out = run.out;
   EXPECT_NE(out.find("state=GAMEPLAY level=2 life=6/6 mana=20/20 gold="), std::string::npos) << out;
   EXPECT_NE(out.find(" xp=0/200 "), std::string::npos) << out;
   EXPECT_EQ(out.find(" gold=0 "), std::string::npos) << "its coins were picked up: " << out;

@@ -2,14 +2,12 @@
 // front of its first enemy: where the walkers end up, and the attacks.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
-#include "tests/engine/temp_dir.h"
+#include "tests/app/game_run.h"
 
 namespace {
 
@@ -18,36 +16,16 @@ struct Walker {
   std::string state;
 };
 
-std::string run(const std::string& args) {
-  testutil::TempDir data;
-  const std::string cmd = std::string(GAME_EXE) + " --headless --scene game --seed 7 " + args + " --data-dir '" +
-                          data.path().string() + "' 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return "popen failed";
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int status = pclose(p);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the game failed:\n" + out;
-  return out;
-}
+std::string run(const std::string& args) { return testutil::gameOutput("--scene game --seed 7 " + args); }
 
 // The summary's " walkers=orc@22.00,1.11:SUAVE,..."
 std::map<std::string, Walker> walkers(const std::string& out) {
   std::map<std::string, Walker> found;
-  const size_t at = out.find(" walkers=");
-  if (at == std::string::npos) return found;
-  const std::string list = out.substr(at + 9, out.find(' ', at + 1) - at - 9);
+  const std::string list = testutil::summaryField(out, "walkers");
   static const std::regex entry(R"((\w+)@(-?[0-9.]+),(-?[0-9.]+):(\w+))");
   for (auto it = std::sregex_iterator(list.begin(), list.end(), entry); it != std::sregex_iterator(); ++it)
     found[(*it)[1]] = {std::stof((*it)[2]), std::stof((*it)[3]), (*it)[4]};
   return found;
-}
-
-int count(const std::string& out, const std::string& what) {
-  int n = 0;
-  for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
-  return n;
 }
 
 // Thirty seconds with the player in the first room, whose entry switched the enemies'
@@ -72,7 +50,7 @@ TEST(HeadlessEnemyWalk, AfterThirtySecondsTheWalkersAreOnTheirPlatforms) {
     EXPECT_EQ(e.state, "SUAVE");
   }
   EXPECT_NEAR(w.at("orc").x, 22, 0.01f) << "it walks only while it sees the player";
-  EXPECT_EQ(count(out, "o mob atacou"), 0) << out;
+  EXPECT_EQ(testutil::occurrences(out, "o mob atacou"), 0) << out;
   // The flier first; the west room's snail, still on its ceiling, after it.
   EXPECT_NE(out.find(" patrols=morcego@30.00,2.40,caramujo_oeste@-53.00,15.40 "), std::string::npos) << out;
 }
@@ -81,27 +59,21 @@ TEST(HeadlessEnemyWalk, AfterThirtySecondsTheWalkersAreOnTheirPlatforms) {
 // 1.9 s (the 1.7 s pause and its clip's wind-up), each time once, and stays on its
 // platform; nothing hurts the player yet.
 TEST(HeadlessEnemyWalk, TheFirstEnemyAttacksThePlayerStandingInFrontOfIt) {
-  const std::string out =
-      run("--frames 1200 --input '" + std::string(ASSETS_DIR) + "/input/enemy_attack.txt'");
+  const std::string out = run("--frames 1200" + testutil::input("enemy_attack.txt"));
   const auto w = walkers(out);
   ASSERT_EQ(w.count("orc"), 1u) << out;
-  const int blows = count(out, "o mob atacou na classe 0");
+  const int blows = testutil::occurrences(out, "o mob atacou na classe 0");
   EXPECT_GE(blows, 5) << out;
   EXPECT_LE(blows, 8) << out;
-  EXPECT_GE(count(out, "o mob atacou na classe 1"), 2) << "the archer shoots at the player's back";
+  EXPECT_GE(testutil::occurrences(out, "o mob atacou na classe 1"), 2) << "the archer shoots at the player's back";
   EXPECT_GT(w.at("orc").x, 17.4f);
   EXPECT_LT(w.at("orc").x, 23.6f);
   EXPECT_NE(out.find(" life=6/6 "), std::string::npos) << out;
   EXPECT_NE(out.find("input=8/8"), std::string::npos) << out;
-  const std::smatch player = [&] {
-    std::smatch m;
-    static const std::regex at(R"( player=(-?[0-9.]+),(-?[0-9.]+),)");
-    std::regex_search(out, m, at);
-    return m;
-  }();
+  const std::vector<float> player = testutil::playerPosition(out);
   ASSERT_EQ(player.size(), 3u) << out;
-  EXPECT_LT(std::stof(player[1]), w.at("orc").x) << "in front of it";
-  EXPECT_GT(std::stof(player[1]), w.at("orc").x - 1.6f);
+  EXPECT_LT(player[0], w.at("orc").x) << "in front of it";
+  EXPECT_GT(player[0], w.at("orc").x - 1.6f);
 }
 
 }  // namespace

@@ -3,28 +3,14 @@
 // the sword and the shield, destroy two short swords, return to the title.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
-#include "tests/engine/temp_dir.h"
+#include "tests/app/game_run.h"
 
 namespace {
 
 std::string runPauseInput(int frames) {
-  testutil::TempDir data;
-  const std::string cmd = std::string(GAME_EXE) + " --headless --scene game --frames " + std::to_string(frames) +
-                          " --input '" + ASSETS_DIR + "/input/pause_menu.txt' --data-dir '" + data.path().string() +
-                          "' 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int status = pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-  return out;
+  return testutil::gameOutput("--scene game --frames " + std::to_string(frames) + testutil::input("pause_menu.txt"));
 }
 
 TEST(HeadlessPause, TheMenuEquipsAndDestroysWhileTimeStandsStill) {

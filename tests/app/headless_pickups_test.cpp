@@ -1,26 +1,16 @@
 // `game --headless` walking the example pickup input through the play scene's first room.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
-#include "tests/engine/temp_dir.h"
+#include "tests/app/game_run.h"
 
 namespace {
 
 TEST(HeadlessPickups, TheWalkThroughThePickupsEndsWithTheirGains) {
-  testutil::TempDir data;
-  const std::string cmd = std::string(GAME_EXE) + " --headless --scene game --frames 1100 --input '" +
-                          ASSETS_DIR + "/input/pickups_walk.txt' --data-dir '" + data.path().string() + "' 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int status = pclose(p);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const testutil::GameRun run = testutil::runGame("--scene game --frames 1100" + testutil::input("pickups_walk.txt"));
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string& out = run.out;
   EXPECT_NE(out.find("state=GAMEPLAY level=1 life=8/8 mana=20/20 gold=25 "), std::string::npos) << out;
   EXPECT_NE(out.find(" inventory=1 "), std::string::npos) << out;
   EXPECT_NE(out.find("input=4/4"), std::string::npos) << out;

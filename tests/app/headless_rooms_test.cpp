@@ -4,11 +4,7 @@
 // continue from that slot, in which what was used up stays gone.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +15,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_manager.h"
 #include "player/PlayerController.h"
+#include "tests/app/game_run.h"
 #include "tests/core/save_rig.h"
 #include "tests/world/rooms/play_rooms.h"
 
@@ -26,26 +23,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::string runGame(const std::string& args, const testutil::TempDataDir& data) {
-  const std::string cmd =
-      std::string(GAME_EXE) + " --headless --data-dir '" + data.path().string() + "' " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return "popen failed";
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int status = pclose(p);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the game failed:\n" + out;
-  return out;
-}
-
-std::string input(const char* name) { return std::string(" --input '") + ASSETS_DIR + "/input/" + name + "'"; }
-
-float playerX(const std::string& out) {
-  std::smatch m;
-  static const std::regex at(R"( player=(-?[0-9.]+),)");
-  return std::regex_search(out, m, at) ? std::stof(m[1]) : 0;
-}
+using testutil::gameOutput;
+using testutil::input;
 
 bool contains(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
@@ -53,7 +32,7 @@ bool contains(const std::vector<std::string>& list, const std::string& id) {
 
 TEST(HeadlessRooms, TheWalkFindsTheRoomsUsesUpTheSecretWayAndTheContinueKeepsItGone) {
   testutil::TempDataDir data;
-  const std::string walk = runGame("--scene game --frames 4500" + input("rooms_walk.txt"), data);
+  const std::string walk = gameOutput("--scene game --frames 4500" + input("rooms_walk.txt"), data);
   EXPECT_NE(walk.find(" rooms=4 persist=5 plane=back "), std::string::npos) << walk;
   EXPECT_NE(walk.find(" state=GAMEPLAY "), std::string::npos) << walk;
   EXPECT_NE(walk.find(" slots=savegame1 "), std::string::npos) << walk;
@@ -76,10 +55,11 @@ TEST(HeadlessRooms, TheWalkFindsTheRoomsUsesUpTheSecretWayAndTheContinueKeepsItG
 
   // From the title into the slot: the player walks the same way and, nothing left in the
   // way, through to the end of the secret room.
-  const std::string again = runGame("--frames 2200" + input("rooms_continue.txt"), data);
+  const std::string again = gameOutput("--frames 2200" + input("rooms_continue.txt"), data);
   EXPECT_NE(again.find("scene=game "), std::string::npos) << again;
   EXPECT_NE(again.find(" rooms=4 persist=5 plane=front "), std::string::npos) << again;
-  EXPECT_LT(playerX(again), -69.0f) << again;
+  const std::vector<float> end = testutil::playerPosition(again);
+  EXPECT_LT(end.empty() ? 0.0f : end[0], -69.0f) << again;
   EXPECT_EQ(again.find("error:"), std::string::npos) << again;
 
   // The same continue in this process: each room, switched on at its entry, looks its

@@ -5,28 +5,15 @@
 // the touch panel's skill and map buttons.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
-#include "tests/engine/temp_dir.h"
+#include "tests/app/game_run.h"
 
 namespace {
 
 std::string run(const char* input, int frames, bool handheld = false) {
-  testutil::TempDir data;
-  const std::string cmd = std::string(GAME_EXE) + " --headless --seed 29 --scene game" +
-                          (handheld ? " --handheld" : "") + " --frames " + std::to_string(frames) + " --input '" +
-                          ASSETS_DIR + "/input/" + input + "' --data-dir '" + data.path().string() + "' 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int status = pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-  return out;
+  return testutil::gameOutput(std::string("--seed 29 --scene game") + (handheld ? " --handheld" : "") + " --frames " +
+                              std::to_string(frames) + testutil::input(input));
 }
 
 bool has(const std::string& out, const char* part) { return out.find(part) != std::string::npos; }

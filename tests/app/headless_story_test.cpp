@@ -3,29 +3,16 @@
 // Hobb's scene from its trigger.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <map>
 #include <string>
 
-#include "tests/engine/temp_dir.h"
+#include "tests/app/game_run.h"
 
 namespace {
 
-std::string runStoryWalk(int frames, bool intro) {
-  testutil::TempDir data;
-  const std::string cmd = std::string(GAME_EXE) + " --headless --scene game" + (intro ? " --intro" : "") +
-                          " --frames " + std::to_string(frames) + " --input '" + ASSETS_DIR +
-                          "/input/story_walk.txt' --data-dir '" + data.path().string() + "' 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return "popen failed";
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int status = pclose(p);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "\n(exit status " + std::to_string(status) + ")";
-  return out;
+testutil::GameRun runStoryWalk(int frames, bool intro) {
+  return testutil::runGame(std::string("--scene game") + (intro ? " --intro" : "") + " --frames " +
+                           std::to_string(frames) + testutil::input("story_walk.txt"));
 }
 
 TEST(HeadlessStory, ANewGamesScenesPageToTheirEndsAndHandTheGameBack) {
@@ -46,26 +33,28 @@ TEST(HeadlessStory, ANewGamesScenesPageToTheirEndsAndHandTheGameBack) {
       {1240, " state=GAMEPLAY ", ""},
       {1240, " cutscene=none ", ""},
   };
-  std::map<int, std::string> runs;  // one run per frame count
+  std::map<int, testutil::GameRun> runs;  // one run per frame count
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
     auto run = runs.find(c.frames);
     if (run == runs.end()) run = runs.emplace(c.frames, runStoryWalk(c.frames, true)).first;
-    const std::string& out = run->second;
+    const std::string& out = run->second.out;
     EXPECT_NE(out.find(c.summary), std::string::npos) << out;
     if (*c.player) {
       EXPECT_NE(out.find(c.player), std::string::npos) << out;
     }
-    EXPECT_EQ(out.find("exit status"), std::string::npos) << out;
+    EXPECT_EQ(run->second.status, 0) << out;
     EXPECT_EQ(out.find("error:"), std::string::npos) << out;
   }
-  const std::string& end = runs.at(1240);
+  const std::string& end = runs.at(1240).out;
   EXPECT_NE(end.find("input=28/28"), std::string::npos) << end;
 }
 
 // Without --intro the play scene skips its opening, and the story's actors stay away.
 TEST(HeadlessStory, WithoutTheIntroTheGameStartsInFreePlay) {
-  const std::string out = runStoryWalk(60, false);
+  const testutil::GameRun run = runStoryWalk(60, false);
+  EXPECT_EQ(run.status, 0) << run.out;
+  const std::string& out = run.out;
   EXPECT_NE(out.find(" state=GAMEPLAY "), std::string::npos) << out;
   EXPECT_NE(out.find(" cutscene=none "), std::string::npos) << out;
 }

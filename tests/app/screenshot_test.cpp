@@ -1,26 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/temp_dir.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/render/render_system.h"
+#include "tests/app/game_run.h"
 
 namespace {
-
-int run(const std::string& args) {
-  std::string cmd = std::string(GAME_EXE) + " " + args + " >/dev/null 2>&1";
-  int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(Game, HeadlessScreenshotIsAPictureOfTheScene) {
   testutil::TempDir dir;
   std::string path = (dir / "game_shot.png").string();
-  ASSERT_EQ(run("--headless --frames 5 --screenshot " + path), 0);
+  const testutil::GameRun run = testutil::runGame("--frames 5 --screenshot " + path, dir);
+  ASSERT_EQ(run.status, 0) << run.out;
   std::vector<std::uint8_t> px;
   int w = 0, h = 0;
   ASSERT_TRUE(eng::render::readPng(path, px, w, h));
@@ -34,7 +27,8 @@ TEST(Game, HeadlessScreenshotIsAPictureOfTheScene) {
 }
 
 TEST(Game, AScreenshotThatCannotBeWrittenFails) {
-  EXPECT_EQ(run("--headless --frames 1 --screenshot /nonexistent-dir/shot.png"), 1);
+  const testutil::GameRun run = testutil::runGame("--frames 1 --screenshot /nonexistent-dir/shot.png");
+  EXPECT_EQ(run.status, 1) << run.out;
 }
 
 }  // namespace
