@@ -47,14 +47,11 @@ std::string tail(const std::string& out) {
   return at == std::string::npos ? out : out.substr(at);
 }
 
-// No error line, but for the audio controller's missing tracks (its music table stops
-// short of the marionette's tracks).
+// No error line: the music table covers every track the fights switch to.
 void expectClean(const GameRun& r) {
   ASSERT_EQ(r.status, 0) << r.out;
-  for (size_t at = r.out.find("error:"); at != std::string::npos; at = r.out.find("error:", at + 1)) {
-    const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
-    if (line.find("the audio controller has no loop flag") == std::string::npos) ADD_FAILURE() << line;
-  }
+  for (size_t at = r.out.find("error:"); at != std::string::npos; at = r.out.find("error:", at + 1))
+    ADD_FAILURE() << r.out.substr(at, r.out.find('\n', at) - at);
 }
 
 TEST(HeadlessBossFights, TheMarionetteFromItsEncounterThroughItsCyclesToTheOrcsLanding) {
