@@ -245,7 +245,8 @@ def build_room(room, rooms, gc_paths):
 
 def map_canvas(plan):
     """The world map of the map screen: one cell per room and area, and a cover over each
-    generated room that its first entry removes."""
+    room, keyed by the room, that goes once the room is found (a generated room's entry
+    removes it at once, the others when the board is next shown)."""
     cells, covers = [], []
 
     def ui(rect):
@@ -259,15 +260,19 @@ def map_canvas(plan):
         cells.append({"name": r["name"], "transform": {"position": pos},
                       "components": [{"type": "Image", "fields": {"size": size, "color": colour,
                                                                   "raycastTarget": False}}]})
-        if r.get("generated"):
+        if "key" in r:
             covers.append({"name": "capa_" + r["name"], "transform": {"position": pos},
                            "components": [{"type": "Image", "fields": {"size": size, "color": [0.05, 0.05, 0.07, 1],
                                                                        "raycastTarget": False}},
-                                          {"type": "persist"}]})
-    board = {"name": "quadro", "active": False, "children": [{"name": "salas", "children": cells},
+                                          {"type": "persist", "fields": {"id": r["key"]}}]})
+    back = {"name": "fundo", "components": [{"type": "Image", "fields": {"size": [840, 340],
+                                                                      "color": [0.08, 0.12, 0.1, 1],
+                                                                      "raycastTarget": False}}]}
+    board = {"name": "quadro", "active": False, "children": [{"name": "fundo", "children": [back]},
+                                                            {"name": "salas", "children": cells},
                                                             {"name": "capas", "children": covers}]}
     return {"name": MAP_CANVAS,
-            "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}},
+            "components": [{"type": "Canvas", "fields": {"sortingOrder": 26}},
                            {"type": "mapaMundo", "fields": {"painel": MAP_PANEL, "quadro": MAP_CANVAS + "/quadro"}}],
             "children": [board]}
 

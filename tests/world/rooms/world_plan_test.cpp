@@ -380,6 +380,8 @@ TEST(WorldScene, AGeneratedRoomSleepsUntilEnteredAndThenCounts) {
   rt.stepFrames(2, 1.0f / 60.0f);
   EXPECT_EQ(gc->CurrentState, GameState::MAP);
   EXPECT_TRUE(board->activeSelf());
+  EXPECT_EQ(covers->findChild("capa_sala_inicio"), nullptr) << "found before: uncovered once shown";
+  EXPECT_NE(covers->findChild("capa_sala_fogo"), nullptr);
   gc->abrirMapa();
   rt.stepFrames(2, 1.0f / 60.0f);
   EXPECT_FALSE(board->activeSelf());
