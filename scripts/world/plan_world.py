@@ -214,7 +214,7 @@ def main():
     # Foreign walls in the way: (room, link partner, object path, what to change).
     openings = {
         ("sala_objetos", "sala_m_ponte_chefe1"): "sala_objetos/parede_fim (x 116.25..117.25, y -2..8): leave y 0..4 open (e.g. y 4..8)",
-        ("sala_chefe1", "sala_m_ponte_chefe1"): "sala_chefe1/parede_esquerda (x 132.75..133.25, y -2..5): a way out under y 2 once the gate portao_chefe1 (sala2) is gone; the brute turns at this wall (tag Finish), so it must stay shut while he fights (e.g. open it with the gate)",
+        ("sala_chefe1", "sala_m_ponte_chefe1"): "sala_chefe1/parede_esquerda: cut to y 2.5..5 (done here); below it the gate portao_chefe1 (sala2) shuts the way until the brute is beaten, and arena_fecha (now tagged Finish, for his turn) while he fights",
         ("sala_chefe1", "sala_m_sobre_chefe1"): "sala_chefe1/colisor_teto_feche1: shortened to x 133..147 (done here), the way in from above",
         ("sala_mulher", "sala_m_subida_mulher"): "sala_mulher/parede_esquerda (x 175.5..176, y 16.9..26.1): leave y 17.9..21.5 open",
         ("sala_marionete", "sala_m_poco_fogo"): "sala_marionete/parede_leste (x 249.5..250, y 18.2..28.25): leave y 18.2..21.5 open",
