@@ -1,6 +1,7 @@
 #include "core/saveLoad.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/AudioController.h"
 #include "core/Hud.h"
@@ -27,6 +28,7 @@ constexpr const char* kItemFolder = "drops";
 constexpr const char* kAudioObject = "_AudioController";
 constexpr const char* kPlayerObject = "player";
 constexpr const char* kBedObject = "cama";
+constexpr float kBedReach = 3.0f;  // a saved position this near a bed was saved at that bed
 constexpr const char* kUnknownLevel = "?";
 constexpr int kSlotCount = 3;
 constexpr size_t kPositionSize = 3;  // x, y, z
@@ -121,6 +123,26 @@ void placeAtBed(PlayerController& player, const std::vector<float>& at) {
 
 void playBed(eng::Animator* bed, const char* state) {
   if (bed) bed->play(state);
+}
+
+
+// The bed the slot was saved at: of the beds (every room has its own, named alike, and
+// the rooms are off while the slot loads) the one nearest the saved position, else the
+// first one the scene-wide search finds.
+eng::GameObject* bedAt(const std::vector<float>& savePosition) {
+  eng::GameObject* best = nullptr;
+  float bestDistance = kBedReach;
+  if (savePosition.size() >= 2)
+    for (const auto& go : eng::rt().objects()) {
+      if (go->isTemplate() || go->isBeingDestroyed() || go->name != kBedObject) continue;
+      const eng::Vec3 p = go->transform().position();
+      const float d = std::hypot(p.x - savePosition[0], p.y - savePosition[1]);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = go.get();
+      }
+    }
+  return best ? best : eng::rt().find(kBedObject);
 }
 
 }  // namespace
@@ -642,7 +664,7 @@ eng::Routine saveLoad::loadcutscene() {
   }
   co_await eng::wait(kLoadSettle);
 
-  eng::GameObject* bedObject = eng::rt().find(kBedObject);
+  eng::GameObject* bedObject = bedAt(gc ? gc->savePosition : std::vector<float>{});
   eng::Ref<eng::Animator> bed = bedObject ? bedObject->getComponent<eng::Animator>() : nullptr;
   if (!bed) eng::logWarning("saveLoad: no bed \"", kBedObject, "\" with an animator to wake up in");
   if (gc) {

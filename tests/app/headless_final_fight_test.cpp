@@ -130,7 +130,7 @@ TEST(HeadlessFinalFight, ADeathBringsThePlayerBackIntoTheArenaAgainstAFreshSorce
   EXPECT_EQ(s.life, 90) << "a fresh one: " << r.out;
   EXPECT_LT(s.x, 191.5f) << "on her way from x 189.9: " << r.out;
   EXPECT_EQ(s.state, "SEGUINDO") << r.out;
-  EXPECT_EQ(count(r.out, "the room 'sala_mulher' is switched on instead"), 1) << r.out;
+  EXPECT_EQ(count(r.out, "no arena room"), 0) << "the arena is room 179 of the world: " << r.out;
   EXPECT_EQ(field(r.out, "fight"), "mulher:fighter1>morte>fighter1@90") << "the fall, then her first turn again: " << r.out;
 }
 

@@ -295,4 +295,22 @@ TEST(ContinueTest, TheBedWakesThePlayerAndPlayResumesAtFourPointSixSeconds) {
   }
 }
 
+TEST(ContinueTest, OfManyBedsTheOneTheSlotWasSavedAtWakesThePlayerInItsRoom) {
+  Continue c(true);  // saved at x 4
+  PlayerRig& rig = c.rig;
+  eng::GameObject* far = rig.rt.createObject("cama", c.room);
+  far->transform().setPosition({4, 0.4f, -1.1f});
+  eng::Animator* saved = far->addComponent<eng::Animator>();
+  saved->setController("cama");
+  const double t0 = eng::Time::timeAsDouble;
+  rig.rt.flushStarts();
+  until(rig, t0, 0.75);
+  EXPECT_EQ(c.gc->camaanimation.get(), saved) << "not the first bed by name";
+  EXPECT_TRUE(saved->isCurrentState("cama_sleep"));
+  EXPECT_FALSE(c.bed->isCurrentState("cama_sleep"));
+  EXPECT_TRUE(c.room->activeSelf()) << "the bed's room is switched on again";
+  until(rig, t0, 4.65);
+  EXPECT_EQ(c.gc->CurrentState, GameState::GAMEPLAY);
+}
+
 }  // namespace

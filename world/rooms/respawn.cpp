@@ -176,7 +176,12 @@ void respawn::save() {
   eng::logDebug("checkpoint");
   ::_GameController* gc = _GameController.get();
   if (!gc) return;
-  if (eng::GameObject* bed = eng::rt().find(kBedObject))
+  // The room's own bed when it has one: the world holds a bed every few rooms, all
+  // named alike, and the first one found by name may stand in another room.
+  eng::GameObject* bed = nullptr;
+  if (eng::GameObject* room = gameObject().parent()) bed = room->findChild(kBedObject);
+  if (!bed || !bed->activeInHierarchy()) bed = eng::rt().find(kBedObject);
+  if (bed)
     if (auto* bedAnimation = bed->getComponent<eng::Animator>()) gc->camaanimation = bedAnimation;
   gc->savePosition = {saveposition.x, saveposition.y, saveposition.z};
   if (gc->panelSave) gc->panelSave->setActive(true);

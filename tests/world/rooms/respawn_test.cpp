@@ -290,6 +290,11 @@ TEST_F(RoomTest, TheCheckpointDrawsThePlayerOnThePlaneOfItsZ) {
   auto* bedAnimation = bed->addComponent<eng::Animator>();
   sala->save();
   EXPECT_EQ(gc->camaanimation.get(), bedAnimation);
+  // A bed of the room's own comes before one found elsewhere by the same name.
+  eng::GameObject* ownBed = rt.createObject("cama", &sala->room());
+  auto* ownAnimation = ownBed->addComponent<eng::Animator>();
+  sala->save();
+  EXPECT_EQ(gc->camaanimation.get(), ownAnimation);
 
   // A room without a checkpoint does nothing.
   sala->salaDeSalvar = false;
