@@ -348,10 +348,13 @@ void PhysicsWorld3D::integrate(float dt) {
 void PhysicsWorld3D::findTriggers() {
   const size_t n = colliders_.size();
   std::vector<const Collider3D::KeptShape*> kept(n);
+  // The boxes side by side, for the scan of each mover against all of them.
+  std::vector<Collider3D::Bounds> bounds(n);
   std::vector<char> canMove(n);
   std::vector<size_t> movers;
   for (size_t i = 0; i < n; ++i) {
     kept[i] = &colliders_[i]->keptShape();
+    bounds[i] = kept[i]->bounds;
     canMove[i] = mobile(*colliders_[i]);
     if (canMove[i]) movers.push_back(i);
   }
@@ -362,7 +365,7 @@ void PhysicsWorld3D::findTriggers() {
   for (size_t m : movers) {
     for (size_t k = 0; k < n; ++k) {
       if (k == m || (canMove[k] && k < m)) continue;
-      if (!kept[m]->bounds.touches(kept[k]->bounds)) continue;
+      if (!bounds[m].touches(bounds[k])) continue;
       const size_t i = std::min(m, k), j = std::max(m, k);
       Collider3D* a = colliders_[i];
       Collider3D* b = colliders_[j];

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/res/json.h"
+#include "engine/res/json_tree.h"
 #include "engine/scene/scene_data.h"
 #include "engine/time/runtime.h"
 
@@ -86,7 +87,10 @@ std::unique_ptr<Prefab> Prefab::loadResource(std::string_view path, std::string&
     error = label + ": cannot be read";
     return nullptr;
   }
-  Parsed<Json> doc = parseJson(*text);
+  std::string unread;
+  std::optional<JsonTree> tree = JsonTree::parse(std::move(*text), &unread);
+  // Text the tree does not read: the Json reader says what is wrong with it.
+  Parsed<Json> doc = tree ? Parsed<Json>::success(Json()) : parseJson(unread);
   if (!doc) {
     error = label + ": " + doc.error();
     return nullptr;
@@ -102,7 +106,7 @@ std::unique_ptr<Prefab> Prefab::loadResource(std::string_view path, std::string&
   bool ok;
   {
     SceneBuilder b(*rt, label, -1, true);
-    GameObject* root = b.readRoot(doc.value(), defaultName);
+    GameObject* root = tree ? b.readRoot(*tree, defaultName) : b.readRoot(doc.value(), defaultName);
     ok = root && b.resolve();
     if (ok) {
       b.commit();

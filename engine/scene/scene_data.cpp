@@ -4,6 +4,7 @@
 
 #include "engine/behaviour/reflect.h"
 #include "engine/log/log.h"
+#include "engine/res/json_tree.h"
 #include "engine/time/runtime.h"
 
 namespace eng {
@@ -20,10 +21,67 @@ std::string quotedPath(const std::string& path) {
   return "'..." + excerpt(std::string_view(path).substr(from), kShown) + "'";
 }
 
-bool isOneOf(const std::string& key, std::initializer_list<const char*> keys) {
-  for (const char* k : keys)
+bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
+  for (std::string_view k : keys)
     if (key == k) return true;
   return false;
+}
+
+// Scene data is read from a Json tree or from a JsonTree through the same code: a
+// Json value seen as a JsonTree::Value is seen.
+class JsonRef {
+ public:
+  JsonRef() = default;
+  explicit JsonRef(const Json& j) : j_(&j) {}
+  explicit operator bool() const { return j_ != nullptr; }
+  bool isObject() const { return j_->is_object(); }
+  bool isArray() const { return j_->is_array(); }
+  bool isString() const { return j_->is_string(); }
+  bool isBoolean() const { return j_->is_boolean(); }
+  bool isInteger() const { return j_->is_number_integer(); }
+  bool isPrimitive() const { return j_->is_primitive(); }
+  std::string_view str() const { return j_->get_ref<const std::string&>(); }
+  bool boolean() const { return j_->get<bool>(); }
+  long long integer() const { return j_->get<long long>(); }
+  size_t size() const { return j_->size(); }
+  bool empty() const { return j_->empty(); }
+  JsonRef operator[](size_t i) const { return JsonRef((*j_)[i]); }
+  JsonRef find(std::string_view name) const {
+    if (!j_->is_object()) return {};
+    auto it = j_->find(name);
+    return it == j_->end() ? JsonRef() : JsonRef(*it);
+  }
+  bool contains(std::string_view name) const { return static_cast<bool>(find(name)); }
+  const Json& toJson() const { return *j_; }
+  std::string kindName() const { return jsonKindName(*j_); }
+  // f(key, value) for each member, in the order of the names, while it returns true.
+  template <class F>
+  bool eachMember(F&& f) const {
+    for (auto it = j_->begin(); it != j_->end(); ++it)
+      if (!f(std::string_view(it.key()), JsonRef(*it))) return false;
+    return true;
+  }
+
+ private:
+  const Json* j_ = nullptr;
+};
+
+template <class F>
+bool eachMember(const JsonRef& v, F&& f) {
+  return v.eachMember(std::forward<F>(f));
+}
+template <class F>
+bool eachMember(const JsonTree::Value& v, F&& f) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (!f(v.key(i), v.member(i))) return false;
+  return true;
+}
+// The items of a list.
+template <class V, class F>
+bool eachItem(const V& v, F&& f) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (!f(v[i])) return false;
+  return true;
 }
 }  // namespace
 
@@ -46,60 +104,74 @@ bool SceneBuilder::fail(const std::string& objectPath, const std::string& what) 
   return false;
 }
 
-bool SceneBuilder::readScene(const Json& doc) {
-  if (!doc.is_object()) return fail({}, "expected an object with a list \"objects\", found " + jsonKindName(doc));
-  for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "objects") return fail({}, "unknown member " + quoteText(it.key()));
+bool SceneBuilder::readScene(const Json& doc) { return readSceneFrom(JsonRef(doc)); }
+bool SceneBuilder::readScene(const JsonTree& doc) { return readSceneFrom(doc.root()); }
+
+template <class V>
+bool SceneBuilder::readSceneFrom(const V& doc) {
+  if (!doc.isObject()) return fail({}, "expected an object with a list \"objects\", found " + doc.kindName());
+  std::string_view unknown;
+  if (!eachMember(doc, [&](std::string_view key, const V&) {
+        unknown = key;
+        return key == "objects";
+      }))
+    return fail({}, "unknown member " + quoteText(unknown));
   auto objects = doc.find("objects");
-  if (objects == doc.end()) return true;  // an empty scene
-  if (!objects->is_array()) return fail({}, "\"objects\" must be a list, found " + jsonKindName(*objects));
-  for (const Json& e : *objects)
-    if (!readObject(e, nullptr, {}, "GameObject")) return false;
-  return true;
+  if (!objects) return true;  // an empty scene
+  if (!objects.isArray()) return fail({}, "\"objects\" must be a list, found " + objects.kindName());
+  return eachItem(objects, [&](const V& e) { return readObject(e, nullptr, {}, "GameObject") != nullptr; });
 }
 
 GameObject* SceneBuilder::readRoot(const Json& entry, const std::string& defaultName) {
-  return readObject(entry, nullptr, {}, defaultName);
+  return readObject(JsonRef(entry), nullptr, {}, defaultName);
+}
+GameObject* SceneBuilder::readRoot(const JsonTree& entry, const std::string& defaultName) {
+  return readObject(entry.root(), nullptr, {}, defaultName);
 }
 
-GameObject* SceneBuilder::readObject(const Json& e, GameObject* parent, const std::string& parentPath,
+template <class V>
+GameObject* SceneBuilder::readObject(const V& e, GameObject* parent, const std::string& parentPath,
                                      const std::string& defaultName, int depth) {
   auto childPath = [&](const std::string& n) { return parentPath.empty() ? n : parentPath + "/" + n; };
-  if (!e.is_object()) {
-    fail(childPath("?"), "an object entry must be a JSON object, found " + jsonKindName(e));
+  if (!e.isObject()) {
+    fail(childPath("?"), "an object entry must be a JSON object, found " + e.kindName());
     return nullptr;
   }
   std::string name = defaultName;
-  if (auto it = e.find("name"); it != e.end()) {
-    if (!it->is_string()) {
-      fail(childPath("?"), "\"name\" must be a string, found " + jsonKindName(*it));
+  if (auto it = e.find("name")) {
+    if (!it.isString()) {
+      fail(childPath("?"), "\"name\" must be a string, found " + it.kindName());
       return nullptr;
     }
-    name = it->get<std::string>();
+    name = std::string(it.str());
   }
   std::string path = childPath(name);
-  for (auto it = e.begin(); it != e.end(); ++it)
-    if (!isOneOf(it.key(), {"name", "tag", "layer", "active", "transform", "components", "children", "template"})) {
-      fail(path, "unknown member " + quoteText(it.key()));
-      return nullptr;
-    }
+  std::string_view unknown;
+  if (!eachMember(e, [&](std::string_view key, const V&) {
+        unknown = key;
+        return isOneOf(key, {"name", "tag", "layer", "active", "transform", "components", "children", "template"});
+      })) {
+    fail(path, "unknown member " + quoteText(unknown));
+    return nullptr;
+  }
   std::optional<bool> active;
-  if (auto it = e.find("active"); it != e.end()) {
-    if (!it->is_boolean()) {
-      fail(path, "\"active\" must be true or false, found " + jsonKindName(*it));
+  if (auto it = e.find("active")) {
+    if (!it.isBoolean()) {
+      fail(path, "\"active\" must be true or false, found " + it.kindName());
       return nullptr;
     }
-    active = it->get<bool>();
+    active = it.boolean();
   }
 
   GameObject* go = nullptr;
   bool wantActive = active.value_or(true);
-  if (auto t = e.find("template"); t != e.end()) {
-    if (!t->is_string()) {
-      fail(path, "\"template\" must be a template name, found " + jsonKindName(*t));
+  const V t = e.find("template");
+  if (t) {
+    if (!t.isString()) {
+      fail(path, "\"template\" must be a template name, found " + t.kindName());
       return nullptr;
     }
-    const std::string tname = t->get<std::string>();
+    const std::string tname(t.str());
     Prefab* p = findTemplate(tname);
     if (!p) {
       fail(path, "no template " + quoteText(tname));
@@ -128,75 +200,81 @@ GameObject* SceneBuilder::readObject(const Json& e, GameObject* parent, const st
     go->setSceneHandle(sceneHandle_);
     roots_.push_back(go);
     rootActive_.push_back(wantActive);
+    rootsByName_[go->name].push_back(go);
   } else {
     go->setActive(wantActive);
   }
 
-  if (auto it = e.find("tag"); it != e.end()) {
-    if (!it->is_string()) {
-      fail(path, "\"tag\" must be a string, found " + jsonKindName(*it));
+  if (auto it = e.find("tag")) {
+    if (!it.isString()) {
+      fail(path, "\"tag\" must be a string, found " + it.kindName());
       return nullptr;
     }
-    go->tag = it->get<std::string>();
+    go->tag = std::string(it.str());
   }
-  if (auto it = e.find("layer"); it != e.end()) {
-    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31) {
+  if (auto it = e.find("layer")) {
+    if (!it.isInteger() || it.integer() < 0 || it.integer() > 31) {
       fail(path, "\"layer\" must be an integer from 0 to 31, found " +
-                     (it->is_primitive() ? excerpt(it->dump()) : jsonKindName(*it)));
+                     (it.isPrimitive() ? excerpt(it.toJson().dump()) : it.kindName()));
       return nullptr;
     }
-    go->setLayer(it->get<int>());
+    go->setLayer(static_cast<int>(it.integer()));
   }
-  if (auto it = e.find("transform"); it != e.end()) {
-    if (!it->is_object()) {
-      fail(path, "\"transform\" must be an object, found " + jsonKindName(*it));
+  if (auto it = e.find("transform")) {
+    if (!it.isObject()) {
+      fail(path, "\"transform\" must be an object, found " + it.kindName());
       return nullptr;
     }
     Transform& tr = go->transform();
-    for (auto m = it->begin(); m != it->end(); ++m) {
+    const bool ok = eachMember(it, [&](std::string_view key, const V& m) {
       Vec3 v;
-      const std::string& key = m.key();
       if (!isOneOf(key, {"position", "rotation", "scale"})) {
         fail(path, "unknown member " + quoteText(key) + " of \"transform\"");
-        return nullptr;
+        return false;
       }
-      std::string err = FieldCodec<Vec3>::read(*m, v, ctx_);
+      std::string err = FieldCodec<Vec3>::read(m.toJson(), v, ctx_);
       if (!err.empty()) {
-        fail(path, "transform " + key + ": " + err);
-        return nullptr;
+        fail(path, "transform " + std::string(key) + ": " + err);
+        return false;
       }
       if (key == "position") tr.setLocalPosition(v);
       else if (key == "rotation") tr.setLocalEulerAngles(v);
       else tr.setLocalScale(v);
-    }
+      return true;
+    });
+    if (!ok) return nullptr;
   }
-  if (auto it = e.find("components"); it != e.end())
-    if (!readComponents(*it, *go, path, e.contains("template"))) return nullptr;
-  if (auto it = e.find("children"); it != e.end()) {
-    if (!it->is_array()) {
-      fail(path, "\"children\" must be a list, found " + jsonKindName(*it));
+  if (auto it = e.find("components"))
+    if (!readComponents(it, *go, path, static_cast<bool>(t))) return nullptr;
+  if (auto it = e.find("children")) {
+    if (!it.isArray()) {
+      fail(path, "\"children\" must be a list, found " + it.kindName());
       return nullptr;
     }
-    if (!it->empty() && depth >= kMaxObjectDepth) {
+    if (!it.empty() && depth >= kMaxObjectDepth) {
       fail(path, str("objects nested deeper than ", kMaxObjectDepth, " levels"));
       return nullptr;
     }
-    for (const Json& c : *it)
-      if (!readObject(c, go, path, "GameObject", depth + 1)) return nullptr;
+    if (!eachItem(it, [&](const V& c) { return readObject(c, go, path, "GameObject", depth + 1) != nullptr; }))
+      return nullptr;
   }
   return go;
 }
 
-bool SceneBuilder::readComponents(const Json& list, GameObject& go, const std::string& path, bool onCopy) {
-  if (!list.is_array()) return fail(path, "\"components\" must be a list, found " + jsonKindName(list));
-  for (const Json& ce : list) {
-    if (!ce.is_object()) return fail(path, "a component entry must be an object, found " + jsonKindName(ce));
-    for (auto it = ce.begin(); it != ce.end(); ++it)
-      if (!isOneOf(it.key(), {"type", "enabled", "fields"}))
-        return fail(path, "unknown member " + quoteText(it.key()) + " of a component entry");
+template <class V>
+bool SceneBuilder::readComponents(const V& list, GameObject& go, const std::string& path, bool onCopy) {
+  if (!list.isArray()) return fail(path, "\"components\" must be a list, found " + list.kindName());
+  return eachItem(list, [&](const V& ce) {
+    if (!ce.isObject()) return fail(path, "a component entry must be an object, found " + ce.kindName());
+    std::string_view unknown;
+    if (!eachMember(ce, [&](std::string_view key, const V&) {
+          unknown = key;
+          return isOneOf(key, {"type", "enabled", "fields"});
+        }))
+      return fail(path, "unknown member " + quoteText(unknown) + " of a component entry");
     auto t = ce.find("type");
-    if (t == ce.end() || !t->is_string()) return fail(path, "a component entry needs a \"type\" name");
-    const std::string typeName = t->get<std::string>();
+    if (!t || !t.isString()) return fail(path, "a component entry needs a \"type\" name");
+    const std::string typeName(t.str());
     Component* c = nullptr;
     if (onCopy) {
       c = go.getComponent(typeName);
@@ -208,20 +286,22 @@ bool SceneBuilder::readComponents(const Json& list, GameObject& go, const std::s
       c = go.addComponent(*type);
       if (!c) return fail(path, "component " + typeName + " could not be added");
     }
-    if (auto en = ce.find("enabled"); en != ce.end()) {
-      if (!en->is_boolean()) return fail(path, typeName + " \"enabled\" must be true or false");
-      c->setEnabled(en->get<bool>());
+    if (auto en = ce.find("enabled")) {
+      if (!en.isBoolean()) return fail(path, typeName + " \"enabled\" must be true or false");
+      c->setEnabled(en.boolean());
     }
     auto fields = ce.find("fields");
-    if (fields == ce.end()) continue;
-    if (!fields->is_object()) return fail(path, typeName + " \"fields\" must be an object, found " + jsonKindName(*fields));
-    for (auto f = fields->begin(); f != fields->end(); ++f) {
+    if (!fields) return true;
+    if (!fields.isObject())
+      return fail(path, typeName + " \"fields\" must be an object, found " + fields.kindName());
+    return eachMember(fields, [&](std::string_view key, const V& value) {
       const size_t before = ctx_.fixups.size();
-      std::string err = readField(*c, f.key(), *f, ctx_);
+      const std::string field(key);
+      std::string err = readField(*c, field, value.toJson(), ctx_);
       if (!err.empty()) return fail(path, err);
       // References resolve later; their errors must still name the object and field.
-      if (ctx_.fixups.size() == before) continue;
-      const std::string where = "object " + quotedPath(path) + ": field " + quoteText(f.key()) + " of " + typeName;
+      if (ctx_.fixups.size() == before) return true;
+      const std::string where = "object " + quotedPath(path) + ": field " + quoteText(field) + " of " + typeName;
       for (size_t i = before; i < ctx_.fixups.size(); ++i) {
         auto inner = std::move(ctx_.fixups[i]);
         ctx_.fixups[i] = [inner = std::move(inner), where](RefResolver& r) -> std::string {
@@ -229,9 +309,9 @@ bool SceneBuilder::readComponents(const Json& list, GameObject& go, const std::s
           return e.empty() ? e : where + ": " + e;
         };
       }
-    }
-  }
-  return true;
+      return true;
+    });
+  });
 }
 
 bool SceneBuilder::resolve() {
@@ -262,14 +342,16 @@ void SceneBuilder::discard() {
     if (r->alive()) rt_.destroy(r);
   roots_.clear();
   rootActive_.clear();
+  rootsByName_.clear();
   committed_ = true;
 }
 
 GameObject* SceneBuilder::findObject(const std::string& path) {
   const size_t slash = path.find('/');
-  const std::string first = path.substr(0, slash);
-  for (GameObject* r : roots_) {
-    if (!r->alive() || r->name != first) continue;
+  auto named = rootsByName_.find(path.substr(0, slash));
+  if (named == rootsByName_.end()) return nullptr;
+  for (GameObject* r : named->second) {
+    if (!r->alive()) continue;
     if (slash == std::string::npos) return r;
     if (GameObject* g = r->findPath(std::string_view(path).substr(slash + 1))) return g;
   }
@@ -289,33 +371,35 @@ std::string joinedPath(const std::vector<std::string_view>& trail) {
   return path;
 }
 
-std::string precheckList(const Json& objects, const std::string& label, std::vector<std::string_view>& trail,
+template <class V>
+std::string precheckList(const V& objects, const std::string& label, std::vector<std::string_view>& trail,
                          int depth) {
-  if (!objects.is_array()) return {};
+  if (!objects.isArray()) return {};
   if (depth > kMaxObjectDepth && !objects.empty())
     return str(label, ": object ", quotedPath(joinedPath(trail)), ": objects nested deeper than ", kMaxObjectDepth,
                " levels");
-  for (const Json& e : objects) {
-    if (!e.is_object()) continue;
-    auto nameIt = e.find("name");
-    trail.push_back(nameIt != e.end() && nameIt->is_string() ? std::string_view(nameIt->get_ref<const std::string&>())
-                                                             : std::string_view("GameObject"));
-    if (auto t = e.find("template"); t != e.end() && t->is_string()) {
-      const std::string& tname = t->get_ref<const std::string&>();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const V e = objects[i];
+    if (!e.isObject()) continue;
+    const V nameIt = e.find("name");
+    trail.push_back(nameIt && nameIt.isString() ? nameIt.str() : std::string_view("GameObject"));
+    if (const V t = e.find("template"); t && t.isString()) {
+      const std::string_view tname = t.str();
       if (!Prefab::load(tname))
         return label + ": object " + quotedPath(joinedPath(trail)) + ": no template " + quoteText(tname);
-    } else if (auto cs = e.find("components"); cs != e.end() && cs->is_array()) {
-      for (const Json& c : *cs) {
-        if (!c.is_object()) continue;
-        auto type = c.find("type");
-        if (type == c.end() || !type->is_string()) continue;
-        const std::string& tname = type->get_ref<const std::string&>();
+    } else if (const V cs = e.find("components"); cs && cs.isArray()) {
+      for (size_t k = 0; k < cs.size(); ++k) {
+        const V c = cs[k];
+        if (!c.isObject()) continue;
+        const V type = c.find("type");
+        if (!type || !type.isString()) continue;
+        const std::string_view tname = type.str();
         if (!TypeRegistry::find(tname))
           return label + ": object " + quotedPath(joinedPath(trail)) + ": unknown component type " + quoteText(tname);
       }
     }
-    if (auto ch = e.find("children"); ch != e.end()) {
-      std::string err = precheckList(*ch, label, trail, depth + 1);
+    if (const V ch = e.find("children")) {
+      std::string err = precheckList(ch, label, trail, depth + 1);
       if (!err.empty()) return err;
     }
     trail.pop_back();
@@ -328,7 +412,15 @@ std::string SceneBuilder::precheck(const Json& objects, const std::string& label
                                    int depth) {
   std::vector<std::string_view> trail;
   if (!parentPath.empty()) trail.push_back(parentPath);
-  return precheckList(objects, label, trail, depth);
+  return precheckList(JsonRef(objects), label, trail, depth);
+}
+
+std::string SceneBuilder::precheck(const JsonTree& doc, const std::string& label) {
+  const JsonTree::Value root = doc.root();
+  const JsonTree::Value objects = root.find("objects");
+  if (!objects) return {};
+  std::vector<std::string_view> trail;
+  return precheckList(objects, label, trail, 1);
 }
 
 // ---- copies ----

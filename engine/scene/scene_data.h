@@ -23,6 +23,7 @@
 // read so far is removed unwoken. Numbers outside a field's range are such errors, and
 // so are objects nested deeper than kMaxObjectDepth (a root is at depth 1).
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/behaviour/type_info.h"
@@ -31,6 +32,7 @@
 
 namespace eng {
 
+class JsonTree;
 class Runtime;
 
 constexpr int kMaxObjectDepth = 200;
@@ -46,8 +48,10 @@ class SceneBuilder : public RefResolver {
 
   // {"objects": [...]}; false on error (see error()).
   bool readScene(const Json& doc);
+  bool readScene(const JsonTree& doc);
   // One object entry as a root; defaultName when the entry has no name.
   GameObject* readRoot(const Json& entry, const std::string& defaultName = "GameObject");
+  GameObject* readRoot(const JsonTree& entry, const std::string& defaultName = "GameObject");
   // Resolves every reference read so far.
   bool resolve();
   // Gives each root the active flag its data asked for; wrap in a Runtime::BuildScope
@@ -67,11 +71,18 @@ class SceneBuilder : public RefResolver {
   // unknown component types, and templates that do not load. Loads those templates.
   static std::string precheck(const Json& objects, const std::string& label, const std::string& parentPath = {},
                               int depth = 1);
+  // The same for the list "objects" of a scene document (nothing when it has none).
+  static std::string precheck(const JsonTree& doc, const std::string& label);
 
  private:
-  GameObject* readObject(const Json& e, GameObject* parent, const std::string& parentPath,
+  // V: a Json value or a JsonTree value, seen the same way.
+  template <class V>
+  bool readSceneFrom(const V& doc);
+  template <class V>
+  GameObject* readObject(const V& e, GameObject* parent, const std::string& parentPath,
                          const std::string& defaultName, int depth = 1);
-  bool readComponents(const Json& list, GameObject& go, const std::string& path, bool onCopy);
+  template <class V>
+  bool readComponents(const V& list, GameObject& go, const std::string& path, bool onCopy);
   bool fail(const std::string& objectPath, const std::string& what);
 
   Runtime& rt_;
@@ -81,6 +92,8 @@ class SceneBuilder : public RefResolver {
   LoadContext ctx_;
   std::vector<GameObject*> roots_;
   std::vector<bool> rootActive_;
+  // Roots by name, in the order they were read: paths start with a root's name.
+  std::unordered_map<std::string, std::vector<GameObject*>> rootsByName_;
   std::string error_;
   bool committed_ = false;
 };

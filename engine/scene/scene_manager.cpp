@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/res/json.h"
+#include "engine/res/json_tree.h"
 #include "engine/res/resources.h"
 #include "engine/scene/scene_data.h"
 
@@ -162,8 +163,17 @@ bool SceneManager::advance(Request& r) {
       return false;
     }
     case 1: {
-      Parsed<Json> doc = parseJson(r.text);
+      std::string unread;
+      if (std::optional<JsonTree> tree = JsonTree::parse(std::move(r.text), &unread))
+        r.tree = std::make_shared<const JsonTree>(std::move(*tree));
       r.text.clear();
+      if (r.tree) {
+        r.stage = 2;
+        if (r.op) r.op->progress_ = kProgressParsed;
+        return false;
+      }
+      // Text the tree does not read: the Json reader says what is wrong with it.
+      Parsed<Json> doc = parseJson(unread);
       if (!doc) {
         finish(r, false, label + ": " + doc.error());
         return true;
@@ -174,7 +184,13 @@ bool SceneManager::advance(Request& r) {
       return false;
     }
     case 2: {
-      if (r.doc.is_object() && r.doc.contains("objects")) {
+      if (r.tree) {
+        std::string err = SceneBuilder::precheck(*r.tree, label);
+        if (!err.empty()) {
+          finish(r, false, err);
+          return true;
+        }
+      } else if (r.doc.is_object() && r.doc.contains("objects")) {
         std::string err = SceneBuilder::precheck(r.doc["objects"], label);
         if (!err.empty()) {
           finish(r, false, err);
@@ -198,7 +214,8 @@ bool SceneManager::activate(Request& r) {
   const std::string label = sceneLabel(r.name);
   const int handle = lastHandle_ + 1;
   SceneBuilder builder(rt, label, handle);
-  if (!builder.readScene(r.doc) || !builder.resolve()) {
+  const bool read = r.tree ? builder.readScene(*r.tree) : builder.readScene(r.doc);
+  if (!read || !builder.resolve()) {
     logError("scene '", r.name, "' not loaded: ", builder.error());
     builder.discard();
     rt.flushRemovals();

@@ -28,6 +28,8 @@
 
 namespace eng {
 
+class JsonTree;
+
 struct Scene {
   std::string name;
   int buildIndex = -1;
@@ -94,6 +96,9 @@ class SceneManager : public System {
     std::shared_ptr<AsyncSceneLoad> op;  // none for a plain load
     int stage = 0;                       // 0 read, 1 parse, 2 prepare, 3 activate
     std::string text;
+    // The document, read into a JsonTree; a Json tree only for text that only the
+    // Json reader takes.
+    std::shared_ptr<const JsonTree> tree;
     Json doc;
   };
   std::optional<int> indexOf(std::string_view name);

@@ -6,7 +6,10 @@
 #include <array>
 
 #include "engine/engine.h"
+#include "engine/res/json.h"
+#include "engine/res/json_tree.h"
 #include "engine/scene/prefab.h"
+#include "engine/scene/scene_data.h"
 #include "engine/scene/scene_manager.h"
 #include "tests/engine/temp_dir.h"
 
@@ -253,6 +256,67 @@ TEST_F(SceneDataTest, EachKindOfBadFileIsRefusedWholeWithItsError) {
   EXPECT_FALSE(scenes().loadSceneNow("bad"));
   EXPECT_TRUE(log.contains("scenes/bad.json"));
   EXPECT_NE(rt.find("survivor"), nullptr);
+}
+
+// Scenes are read from the flat document; a Json tree (the fuzz target, text only the
+// Json reader takes) goes through the same reading. Both give the same objects, and
+// the same first error.
+TEST_F(SceneDataTest, AFlatDocumentAndAJsonTreeReadTheSame) {
+  const std::vector<std::string> texts = {
+      kFullScene,
+      R"({"objects": [{"name": "a", "tag": 3}]})",
+      R"({"objects": [{"name": "a", "zzz": 1, "aaa": 2}]})",
+      R"({"objects": [{"name": "a", "layer": 1.5}]})",
+      R"({"objects": [{"name": "a", "layer": [1]}]})",
+      R"({"objects": [{"name": "a", "transform": {"scale": [1], "position": "x"}}]})",
+      R"({"objects": [{"name": "a", "components": [{"type": "FieldProbe", "fields": {"count": 1, "bogus": 2}}]}]})",
+      R"({"objects": [{"name": "a", "components": [{"type": "FieldProbe", "enabled": 1}]}]})",
+      R"({"objects": [{"name": "a", "components": [{"type": "FieldProbe"}, 7]}]})",
+      R"({"objects": [{"template": "spark", "components": [{"type": "Plain"}]}]})",
+      R"({"objects": [{"name": "a", "children": [{"name": "b", "children": {}}]}]})",
+      R"({"objects": [], "extra": 1})",
+      R"({"": 1, "objects": []})",
+      R"({"objects": {}})",
+  };
+  auto describe = [&](eng::SceneBuilder& b, bool ok) {
+    std::string out = ok ? "ok" : "failed: " + b.error();
+    for (size_t i = 0; ok && i < b.roots().size(); ++i) {
+      const eng::GameObject& r = *b.roots()[i];
+      out += eng::str("\n", r.name, " tag=", r.tag, " layer=", r.layer(), " kids=", r.children().size(),
+                      " at=", r.transform().localPosition().x, ",", r.transform().localPosition().y,
+                      " active=", b.rootActive(i));
+      for (const auto& c : r.components()) out += " " + c->type().name + (c->enabled() ? "" : "(off)");
+      if (auto* p = r.getComponent<FieldProbe>()) out += eng::str(" count=", p->count, " label=", p->label);
+    }
+    b.discard();
+    rt.flushRemovals();
+    return out;
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    eng::Parsed<eng::Json> j = eng::parseJson(text);
+    ASSERT_TRUE(j.ok());
+    std::optional<eng::JsonTree> t = eng::JsonTree::parse(text);
+    ASSERT_TRUE(t.has_value());
+    eng::SceneBuilder fromJson(rt, "scenes/x.json", 1);
+    const bool jsonOk = fromJson.readScene(j.value()) && fromJson.resolve();
+    const std::string viaJson = describe(fromJson, jsonOk);
+    eng::SceneBuilder fromTree(rt, "scenes/x.json", 1);
+    const bool treeOk = fromTree.readScene(*t) && fromTree.resolve();
+    EXPECT_EQ(describe(fromTree, treeOk), viaJson);
+    const eng::Json& doc = j.value();
+    const std::string checkJson =
+        doc.is_object() && doc.contains("objects") ? eng::SceneBuilder::precheck(doc["objects"], "x") : "";
+    EXPECT_EQ(eng::SceneBuilder::precheck(*t, "x"), checkJson);
+  }
+}
+
+// A file the Json reader takes in its own way (here, text after a zero byte, which
+// ends it) still loads as before.
+TEST_F(SceneDataTest, TextOnlyTheJsonReaderTakesStillLoads) {
+  assets.write("scenes/bad.json", std::string(R"({"objects": [{"name": "late"}]})") + std::string("\0 ignored", 9));
+  ASSERT_TRUE(scenes().loadSceneNow("bad"));
+  EXPECT_NE(rt.find("late"), nullptr);
 }
 
 }  // namespace
