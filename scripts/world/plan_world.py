@@ -211,19 +211,19 @@ def main():
         "sala_m_passagem_historia", [380.25, -2.0, 384.5, 16.0], floor_y=0.0, walls={"west": None, "east": None},
         coins=2, note="from the doors hall to the story hall")
 
-    # Foreign walls in the way: (room, link partner, object path, what to change).
+    # Walls of hand-built rooms cut open for a link: (room, link partner) -> what was changed.
     openings = {
-        ("sala_objetos", "sala_m_ponte_chefe1"): "sala_objetos/parede_fim (x 116.25..117.25, y -2..8): leave y 0..4 open (e.g. y 4..8)",
+        ("sala_objetos", "sala_m_ponte_chefe1"): "sala_objetos/parede_fim: cut open at y 0..4 (the wall now stands above it)",
         ("sala_chefe1", "sala_m_ponte_chefe1"): "sala_chefe1/parede_esquerda: cut to y 2.5..5 (done here); below it the gate portao_chefe1 (sala2) shuts the way until the brute is beaten, and arena_fecha (now tagged Finish, for his turn) while he fights",
         ("sala_chefe1", "sala_m_sobre_chefe1"): "sala_chefe1/colisor_teto_feche1: shortened to x 133..147 (done here), the way in from above",
-        ("sala_mulher", "sala_m_subida_mulher"): "sala_mulher/parede_esquerda (x 175.5..176, y 16.9..26.1): leave y 17.9..21.5 open",
-        ("sala_marionete", "sala_m_poco_fogo"): "sala_marionete/parede_leste (x 249.5..250, y 18.2..28.25): leave y 18.2..21.5 open",
-        ("sala_fogo", "sala_m_passagem_minhoca"): "sala_fogo/parede_leste (x 289.75..290, y -20.5..-11.5): leave y -20.5..-17 open",
-        ("sala_minhoca", "sala_m_passagem_minhoca"): "sala_minhoca/parede_oeste (x 294.75..295.75, y -1..9): leave y 0..4 open",
-        ("sala_minhoca", "sala_m_passagem_portas"): "sala_minhoca/parede_leste (x 329.25..330.25, y -1..9): leave y 0..4 open",
-        ("sala_portas", "sala_m_passagem_portas"): "area_portas/paredes/parede_esq (x 334.75..335.25, y -1..16): leave y 0..4 open",
-        ("sala_baixa", "sala_m_passagem_historia"): "area_portas/paredes/parede_dir (x 379.75..380.25, y -1..31): leave y 0..4 open",
-        ("sala_historia", "sala_m_passagem_historia"): "sala_historia/parede_oeste (x 384.5..385, y -2..8): leave y 0..4 open",
+        ("sala_mulher", "sala_m_subida_mulher"): "sala_mulher/parede_esquerda: cut open at y 17.9..21.5 (the wall now stands above it)",
+        ("sala_marionete", "sala_m_poco_fogo"): "sala_marionete/parede_leste: cut open at y 18.2..21.5 (the wall now stands above it)",
+        ("sala_fogo", "sala_m_passagem_minhoca"): "sala_fogo/parede_leste: cut open at y -20.5..-17 (the wall now stands above it)",
+        ("sala_minhoca", "sala_m_passagem_minhoca"): "sala_minhoca/parede_oeste: cut open at y 0..4 (the wall now stands above it)",
+        ("sala_minhoca", "sala_m_passagem_portas"): "sala_minhoca/parede_leste: cut open at y 0..4 (the wall now stands above it)",
+        ("sala_portas", "sala_m_passagem_portas"): "area_portas/paredes/parede_esq: cut open at y 0..4 (the wall now stands above it)",
+        ("sala_baixa", "sala_m_passagem_historia"): "area_portas/paredes/parede_dir: cut open at y 0..4 (the wall now stands above it)",
+        ("sala_historia", "sala_m_passagem_historia"): "sala_historia/parede_oeste: cut open at y 0..4 (the wall now stands above it)",
     }
 
     # The hand-built strip, west to east.
@@ -395,8 +395,8 @@ def main():
                   "key: the room controller's id followed by the room object's name.",
                   "rect: [x0, y0, x1, y1] in world units, the room's entry trigger; plane: the plane rooms are entered on.",
                   "links: kind walk (side west/east), drop (down a hole at x 'at'), climb (back up it), door, lift,",
-                  "teleport; gate names an entry of gates whose key must be had first; opening names a wall of a",
-                  "hand-built room that still has to be opened for the link.",
+                  "teleport; gate names an entry of gates whose key must be had first; opening names the wall of a",
+                  "hand-built room that was cut open for the link.",
                   "generated rooms are written into game.json by scripts/world/build_world.py; areas are parts of",
                   "the play scene without a room controller."],
         "planes": {"back": -1.1, "front": -13.1},

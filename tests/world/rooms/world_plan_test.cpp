@@ -6,6 +6,7 @@
 // entered and counts once it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -136,6 +137,15 @@ class WorldPlan : public ::testing::Test {
     for (const json& r : rooms()) out[r.at("name")] = &r;
     for (const json& a : plan().at("areas")) out[a.at("name")] = &a;
     return out;
+  }
+
+  // An object and every object above it start active (a switched-off wall is a gate a
+  // fight closes, not a wall).
+  bool activeInScene(const std::string& path) const {
+    for (size_t at = path.find('/'); ; at = path.find('/', at + 1)) {
+      if (!objects().at(path.substr(0, at)).data->value("active", true)) return false;
+      if (at == std::string::npos) return true;
+    }
   }
 
   static std::string scenePath(const json& room) {
@@ -299,6 +309,47 @@ TEST_F(WorldPlan, NeighboursTouchWhereTheyJoin) {
         EXPECT_EQ(side, "within");
         EXPECT_TRUE(overlaps(a.x0, a.x1, b.x0, b.x1) && overlaps(a.y0, a.y1, b.y0, b.y1));
       }
+    }
+  }
+}
+
+// A walk between two rooms needs a gap in the walls standing on their shared edge: the
+// solid wall colliders (layer 10, active at the start) across the edge leave a window a
+// player fits through within the height both rooms share. Gated walks are shut until
+// their key is had.
+TEST_F(WorldPlan, EveryWalkLeavesAWayThroughTheWallsOnItsEdge) {
+  constexpr int kWallLayer = 10;
+  constexpr float kPlayerHeight = 2.0f;
+  std::vector<Rect> walls;
+  for (const auto& [path, so] : objects()) {
+    if (so.data->value("layer", 0) != kWallLayer || !activeInScene(path)) continue;
+    const json* box = component(*so.data, "BoxCollider2D");
+    if (!box || box->value("fields", json::object()).value("isTrigger", false)) continue;
+    if (auto r = colliderRect(so)) walls.push_back(*r);
+  }
+  const auto all = places();
+  for (const auto& [name, place] : all) {
+    const Rect a = rectOf(*place);
+    for (const json& l : place->value("links", json::array())) {
+      const std::string side = l.value("side", "");
+      if (l.at("kind") != "walk" || l.contains("gate") || (side != "east" && side != "west")) continue;
+      const std::string to = l.at("to");
+      SCOPED_TRACE(name + " -> " + to);
+      const Rect b = rectOf(*all.at(to));
+      const float edge = side == "east" ? (a.x1 + b.x0) / 2 : (a.x0 + b.x1) / 2;
+      const float lo = std::max(a.y0, b.y0), hi = std::min(a.y1, b.y1);
+      std::vector<std::pair<float, float>> shut;
+      for (const Rect& w : walls)
+        if (w.x0 < edge + kTouch && w.x1 > edge - kTouch && w.y1 > lo && w.y0 < hi)
+          shut.emplace_back(std::max(w.y0, lo), std::min(w.y1, hi));
+      std::sort(shut.begin(), shut.end());
+      float widest = 0, from = lo;
+      for (const auto& [y0, y1] : shut) {
+        widest = std::max(widest, y0 - from);
+        from = std::max(from, y1);
+      }
+      widest = std::max(widest, hi - from);
+      EXPECT_GE(widest, kPlayerHeight) << "the edge at x " << edge << " is walled from y " << lo << " to " << hi;
     }
   }
 }
