@@ -106,7 +106,8 @@ def build_room(room, rooms, gc_paths):
     holes = []
     for e in room.get("links", []):
         if e["kind"] == "drop" and "at" in e:
-            holes.append((e["at"] - HOLE_HALF, e["at"] + HOLE_HALF))
+            half = e.get("hole_half", HOLE_HALF)
+            holes.append((e["at"] - half, e["at"] + half))
     if fy is not None:
         thick = max(0.5, fy - y0)
         segs = room.get("floor_segments") or [[x0, x1]]
@@ -121,6 +122,14 @@ def build_room(room, rooms, gc_paths):
     open_sides = room.get("walls", {})
     for side, wx in (("west", x0 + WALL_T / 2), ("east", x1 - WALL_T / 2)):
         if side in open_sides:
+            # The neighbour's own walls close only its height: wall off the rest of this
+            # side, so that nobody walks out above or below the neighbour.
+            covered = [(rooms[e["to"]]["rect"][1], rooms[e["to"]]["rect"][3]) for e in room.get("links", [])
+                       if e.get("side") == side and e["kind"] == "walk"]
+            for k, (a, b) in enumerate(spans_without(y0, y1, covered), 1):
+                if b - a > 0.1:
+                    kids.append(box("%s_%d" % ({"west": "parede_oeste", "east": "parede_leste"}[side], k), LAYER_WALL,
+                                    L(wx, x0), L((a + b) / 2, y0), WALL_T, b - a, colour=WALL_COLOUR))
             continue
         gen_link = [e for e in room.get("links", []) if e.get("side") == side and e["kind"] == "walk"]
         bottom = floor_top

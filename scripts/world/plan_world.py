@@ -239,7 +239,7 @@ def main():
     link("sala_m_ponte_chefe1", "sala_m_sobre_chefe1", "walk")
     link("sala_m_ponte_chefe1", "sala_m_poco", "drop")
     link("sala_m_sobre_chefe1", "sala_m_subida_mulher", "walk")
-    link("sala_m_sobre_chefe1", "sala_chefe1", "drop", at=149.0, one_way=True)
+    link("sala_m_sobre_chefe1", "sala_chefe1", "drop", at=149.0, hole_half=1.6, one_way=True)  # between the arena's ceiling and its east wall, narrow enough to jump over
     link("sala_m_subida_mulher", "sala_mulher", "walk", gate="ice_cave")
     link("sala_m_subida_mulher", "sala_m_sobre_mulher", "walk")
     link("sala_m_sobre_mulher", "sala_m_ante_marionete", "walk")
@@ -356,6 +356,8 @@ def main():
             for e in names[a]["links"]:
                 if e["to"] == b:
                     e["at"] = x
+                    if "hole_half" in extra:
+                        e["hole_half"] = extra["hole_half"]
             for e in names[b].get("links", []):
                 if e["to"] == a:
                     e["at"] = x
@@ -394,7 +396,7 @@ def main():
         "about": ["The world of the play scene, room by room in the order of the game controller's salas.",
                   "key: the room controller's id followed by the room object's name.",
                   "rect: [x0, y0, x1, y1] in world units, the room's entry trigger; plane: the plane rooms are entered on.",
-                  "links: kind walk (side west/east), drop (down a hole at x 'at'), climb (back up it), door, lift,",
+                  "links: kind walk (side west/east), drop (down a hole at x 'at', 'hole_half' to each side where not the default), climb (back up it), door, lift,",
                   "teleport; gate names an entry of gates whose key must be had first; opening names the wall of a",
                   "hand-built room that was cut open for the link.",
                   "generated rooms are written into game.json by scripts/world/build_world.py; areas are parts of",
