@@ -17,8 +17,9 @@ bool parseNumber(const std::string& s, T& out) {
 std::string usage() {
   return "usage: game [--fullscreen] [--handheld] [--intro] [--data-dir DIR] [--scene NAME]\n"
          "       game --headless [--frames N] [--input FILE] [--scene NAME] [--data-dir DIR]\n"
-         "            [--seed S] [--screenshot FILE] [--handheld] [--intro]\n"
+         "            [--seed S] [--screenshot FILE] [--handheld] [--intro] [--load-slot]\n"
          "--intro: a new game of the play scene opens with its opening scene\n"
+         "--load-slot: the play scene starts with the first save slot's values, the player where the scene puts it\n"
          "--player-at X,Y puts the player there once the scene is loaded (both kinds of run)\n";
 }
 
@@ -40,6 +41,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     else if (a == "--handheld") o.handheld = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--intro") o.intro = true;
+    else if (a == "--load-slot") o.loadSlot = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       if (!value(v)) return r;

@@ -21,6 +21,10 @@ struct Options {
   // A new game of the play scene plays its opening scene, which the scene's developer
   // flag (the game controller's debugCutscene) skips.
   bool intro = false;
+  // The play scene takes the values stored in the first save slot before its first frame,
+  // as a continue does, but without the bed sequence: the player stays where the scene
+  // (or --player-at) puts it.
+  bool loadSlot = false;
   bool help = false;
   // Where the player stands once the scene is loaded (x, y; the plane is kept).
   std::optional<std::pair<float, float>> playerAt;

@@ -43,6 +43,8 @@ TEST(CommandLine, ParsesAndRejects) {
   EXPECT_FLOAT_EQ(at->second, 2.0f);
   EXPECT_FALSE(good.intro);
   EXPECT_TRUE(app::parseOptions({"--headless", "--intro"}).options.intro);
+  EXPECT_FALSE(good.loadSlot);
+  EXPECT_TRUE(app::parseOptions({"--headless", "--scene", "game", "--load-slot"}).options.loadSlot);
 }
 
 TEST(CommandLine, GameExitsTwoOnABadFlagAndRunsHeadless) {

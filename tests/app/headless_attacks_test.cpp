@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "tests/app/game_run.h"
+#include "tests/app/armoured_start.h"
 
 namespace {
 
 TEST(HeadlessAttacks, TheWalkThroughTheAttacksRoomEndsCaughtAndHurt) {
   const testutil::GameRun run =
-      testutil::runGame("--scene game --seed 7 --frames 2200" + testutil::input("attacks_walk.txt"));
+      testutil::runArmoured("--scene game --seed 7 --frames 2200" + testutil::input("attacks_walk.txt"));
   ASSERT_EQ(run.status, 0) << run.out;
   const std::string& out = run.out;
   // An arrow, a bomb's blast and the grab: three life points.

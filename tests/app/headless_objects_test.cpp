@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "tests/app/game_run.h"
+#include "tests/app/armoured_start.h"
 
 namespace {
 
 TEST(HeadlessObjects, TheRoomsWalkBlocksBreaksFreesOpensAndCarries) {
   const testutil::GameRun run =
-      testutil::runGame("--scene game --seed 7 --frames 1680 --player-at 87,1" + testutil::input("objects_walk.txt"));
+      testutil::runArmoured("--scene game --seed 7 --frames 1680 --player-at 87,1" + testutil::input("objects_walk.txt"));
   ASSERT_EQ(run.status, 0) << run.out;
   const std::string& out = run.out;
   EXPECT_NE(out.find(" life=6/6 "), std::string::npos) << "blocked arrows cost no life: " << out;

@@ -15,7 +15,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_manager.h"
 #include "player/PlayerController.h"
-#include "tests/app/game_run.h"
+#include "tests/app/armoured_start.h"
 #include "tests/core/save_rig.h"
 #include "tests/world/rooms/play_rooms.h"
 
@@ -32,7 +32,7 @@ bool contains(const std::vector<std::string>& list, const std::string& id) {
 
 TEST(HeadlessRooms, TheWalkFindsTheRoomsUsesUpTheSecretWayAndTheContinueKeepsItGone) {
   testutil::TempDataDir data;
-  const std::string walk = gameOutput("--scene game --frames 4500" + input("rooms_walk.txt"), data);
+  const std::string walk = testutil::armouredOutput("--scene game --frames 4500" + input("rooms_walk.txt"), data);
   EXPECT_NE(walk.find(" rooms=4 persist=5 plane=back "), std::string::npos) << walk;
   EXPECT_NE(walk.find(" state=GAMEPLAY "), std::string::npos) << walk;
   EXPECT_NE(walk.find(" slots=savegame1 "), std::string::npos) << walk;

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "tests/app/game_run.h"
+#include "tests/app/armoured_start.h"
 
 namespace {
 
 std::string run(const char* input, int frames, bool handheld = false) {
-  return testutil::gameOutput(std::string("--seed 29 --scene game") + (handheld ? " --handheld" : "") + " --frames " +
+  return testutil::armouredOutput(std::string("--seed 29 --scene game") + (handheld ? " --handheld" : "") + " --frames " +
                               std::to_string(frames) + testutil::input(input));
 }
 

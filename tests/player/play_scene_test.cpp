@@ -14,6 +14,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "player/PlayerController.h"
+#include "tests/player/armoured_play_scene.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct Sample {
 TEST(PlayerInPlayScene, TheExampleInputPlaysEveryMove) {
   eng::Runtime rt;
   eng::LogCapture log;
-  ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
+  ASSERT_TRUE(testutil::loadArmouredPlayScene());
   eng::ScriptedInput script;
   std::vector<std::string> errors;
   ASSERT_TRUE(script.loadFile(std::string(ASSETS_DIR) + "/input/player_moves.txt", errors))
@@ -90,7 +91,7 @@ TEST(PlayerInPlayScene, TheTouchPanelDrivesThePlayerOnAHandheld) {
   HandheldLaunch launch;
   {
     eng::Runtime rt;
-    ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
+    ASSERT_TRUE(testutil::loadArmouredPlayScene());
     rt.stepFrames(40);
     PlayerController* p = PlayerController::instance.get();
     ASSERT_TRUE(p);

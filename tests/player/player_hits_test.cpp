@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_manager.h"
 #include "player/PlayerController.h"
+#include "tests/player/armoured_play_scene.h"
 
 namespace player_test {
 namespace {
@@ -147,7 +148,7 @@ TEST(PlayerHitsInPlayScene, AHurtCuttingABlowSwitchesItsColliderOff) {
 TEST(PlayerHitsInPlayScene, TheAttackInputFileSwitchesTheHitCollidersWithTheirClips) {
   eng::Runtime rt;
   eng::LogCapture log;
-  ASSERT_TRUE(eng::SceneManager::get().loadSceneNow("game"));
+  ASSERT_TRUE(testutil::loadArmouredPlayScene());
   eng::ScriptedInput script;
   std::vector<std::string> errors;
   ASSERT_TRUE(script.loadFile(std::string(ASSETS_DIR) + "/input/player_attacks.txt", errors))
