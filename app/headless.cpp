@@ -1,5 +1,6 @@
 #include "app/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/fights.h"
@@ -10,6 +11,7 @@
 #include "core/ButtonMapping.h"
 #include "core/_GameController.h"
 #include "core/lang.h"
+#include "core/roomProgress.h"
 #include "core/saveLoad.h"
 #include "enemies/BossFight.h"
 #include "enemies/InteligenciaArtificial.h"
@@ -99,6 +101,27 @@ void printEquipment(const _GameController& gc) {
     const item* it = e ? e->getComponent<item>() : nullptr;
     std::printf("%s%s:%d", i ? "," : "", entryName(e).c_str(), it ? it->quantidade : 0);
   }
+}
+
+// The armour worn and the bosses beaten, by the marks their wins leave in `persist`:
+// " roompct=12 armour=capacete,capa,... beaten=brute,fire,..." ("-" for none).
+void printProgress(const _GameController& gc) {
+  const std::pair<const char*, bool> pieces[] = {{"capacete", gc.capacete}, {"capa", gc.capa}, {"botas", gc.botas},
+                                                 {"luvas", gc.luvas},       {"peito", gc.peito}, {"colar", gc.colar},
+                                                 {"anel", gc.anel}};
+  std::string worn;
+  for (const auto& [name, on] : pieces)
+    if (on) worn += eng::str(worn.empty() ? "" : ",", name);
+  static constexpr std::pair<const char*, const char*> marks[] = {{"brute", "portao_chefe1_sala2"},
+                                                                  {"marionette", "marionete_chefao"},
+                                                                  {"fire", "chefe_fogo_gabon_2v7n"},
+                                                                  {"worm", "minhocao_gelo_4e81b2c9d07a"},
+                                                                  {"icecave", "sala_alta_caverna_gelo"}};
+  std::string beaten;
+  for (const auto& [boss, id] : marks)
+    if (std::find(gc.persist.begin(), gc.persist.end(), id) != gc.persist.end())
+      beaten += eng::str(beaten.empty() ? "" : ",", boss);
+  std::printf(" roompct=%d armour=%s beaten=%s", roomProgress::percentage(gc.salasEncontradas), worn.empty() ? "-" : worn.c_str(), beaten.empty() ? "-" : beaten.c_str());
 }
 
 // The skills and the attributes: " skills=bumerangue,bat skillEquipado=bat STR=1 INT=0
@@ -306,6 +329,7 @@ int runScene(eng::Runtime& runtime, const Options& options, const eng::ScriptedI
     if (gc->portal.empty()) std::printf("none");
     for (size_t i = 0; i < gc->portal.size(); ++i) std::printf("%s%s", i ? "," : "", gc->portal[i].c_str());
   }
+  if (const _GameController* gc = _GameController::instance.get()) printProgress(*gc);
   printEnemies(runtime);
   printBossFight();
   printFinalFight(runtime);
