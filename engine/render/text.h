@@ -13,6 +13,7 @@
 
 #include "engine/object/math.h"
 #include "engine/render/draw_list.h"
+#include "engine/res/utf8.h"
 
 namespace eng::render {
 
@@ -46,9 +47,9 @@ bool isWide(char32_t cp);
 // (Chinese, Japanese); Korean breaks at spaces like the Latin scripts.
 bool breaksAnywhere(char32_t cp);
 
-// UTF-8: decodes one character at `i` (advancing it); bad bytes read as U+FFFD.
-char32_t decodeUtf8(std::string_view s, size_t& i);
-void appendUtf8(std::string& out, char32_t cp);
+// UTF-8 (engine/res/utf8.h), under the names the layout code has always used.
+using eng::appendUtf8;
+using eng::decodeUtf8;
 
 struct TextRun {
   std::string text;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/res/json.h"
+#include "engine/res/utf8.h"
 
 namespace eng {
 
@@ -163,23 +164,6 @@ class JsonTree::Parser {
     p_ += 4;
     return true;
   }
-  static void appendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
   // One well-formed UTF-8 sequence starting at p_ (a byte of 0x80 or more).
   bool utf8() {
     const auto b = [&](size_t i) { return p_ + i < s_.size() ? static_cast<unsigned char>(s_[p_ + i]) : 0u; };
@@ -242,7 +226,7 @@ class JsonTree::Parser {
           } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
             return false;
           }
-          appendUtf8(*copy, cp);
+          appendUtf8(*copy, static_cast<char32_t>(cp));
           break;
         }
         default: return false;
