@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/clip_library.h"
+#include "tests/dormant.h"
 
 namespace enemy_test {
 
@@ -25,14 +26,7 @@ constexpr const char* kEnemyController = R"({
               { "name": "voa" }, { "name": "death" }, { "name": "extra_a" }, { "name": "extra_b" } ],
   "defaultState": "idle" })";
 
-template <class T>
-T* dormant(eng::GameObject* go) {
-  go->setActive(false);
-  auto* c = go->addComponent<T>();
-  c->setEnabled(false);
-  go->setActive(true);
-  return c;
-}
+using testutil::dormant;
 }  // namespace
 
 EnemyRig::EnemyRig(Kind kind, const std::function<void(EnemyRig&)>& configure) {

@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "player/PlayerController.h"
+#include "tests/dormant.h"
 
 namespace small_enemies_test {
 namespace {
@@ -34,14 +35,7 @@ int lines(const eng::LogCapture& log, std::string_view text) {
   return n;
 }
 
-template <class T>
-T* dormant(eng::GameObject* go) {
-  go->setActive(false);
-  auto* c = go->addComponent<T>();
-  c->setEnabled(false);
-  go->setActive(true);
-  return c;
-}
+using testutil::dormant;
 
 // A runtime with a game controller in free play and a player that only holds data.
 struct Room {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/audio_source.h"
+#include "tests/dormant.h"
 
 namespace walker_test {
 
@@ -17,14 +18,7 @@ constexpr const char* kController = R"({
   "states": [ { "name": "idle" } ],
   "defaultState": "idle" })";
 
-template <class T>
-T* dormant(eng::GameObject* go) {
-  go->setActive(false);
-  auto* c = go->addComponent<T>();
-  c->setEnabled(false);
-  go->setActive(true);
-  return c;
-}
+using testutil::dormant;
 
 eng::GameObject* box(eng::Runtime& rt, const char* name, int layer, eng::Vec2 centre, eng::Vec2 size) {
   eng::GameObject* go = rt.createObject(name);

@@ -1,15 +1,9 @@
 #include "tests/player/pickups_rig.h"
+#include "tests/dormant.h"
 
 namespace pickups_test {
 namespace {
-template <class T>
-T* dormant(eng::GameObject* go) {
-  go->setActive(false);
-  auto* c = go->addComponent<T>();
-  c->setEnabled(false);
-  go->setActive(true);
-  return c;
-}
+using testutil::dormant;
 
 eng::ui::Text* label(eng::Runtime& rt, const char* name, eng::GameObject* parent) {
   return rt.createObject(name, parent)->addComponent<eng::ui::Text>();

@@ -4,6 +4,7 @@
 
 #include "core/AudioController.h"
 #include "core/Hud.h"
+#include "tests/dormant.h"
 
 namespace player_test {
 
@@ -19,14 +20,7 @@ void PlayerMessageProbe::frente() {
 }
 
 namespace {
-template <class T>
-T* dormant(eng::GameObject* go) {
-  go->setActive(false);
-  auto* c = go->addComponent<T>();
-  c->setEnabled(false);
-  go->setActive(true);
-  return c;
-}
+using testutil::dormant;
 }  // namespace
 
 _GameController* PlayerRig::makeGameController() {

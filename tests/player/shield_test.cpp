@@ -6,6 +6,7 @@
 #include "player/escudo.h"
 #include "player/repararShield.h"
 #include "tests/player/player_rig.h"
+#include "tests/dormant.h"
 
 namespace {
 
@@ -13,14 +14,7 @@ using player_test::PlayerRig;
 
 constexpr int kAttackLayer = 17;
 
-template <class T>
-T* dormant(eng::GameObject* go) {
-  go->setActive(false);
-  auto* c = go->addComponent<T>();
-  c->setEnabled(false);
-  go->setActive(true);
-  return c;
-}
+using testutil::dormant;
 
 struct ShieldRoom : PlayerRig {
   eng::GameObject* shield = nullptr;

@@ -18,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "player/PlayerController.h"
 #include "world/camera/CameraShake.h"
+#include "tests/dormant.h"
 
 namespace boss_test {
 
@@ -42,11 +43,7 @@ struct BossRig {
   // data of the fight's host objects has it).
   template <class T>
   static T* dormant(eng::GameObject* go) {
-    go->setActive(false);
-    auto* c = go->addComponent<T>();
-    c->setEnabled(false);
-    go->setActive(true);
-    return c;
+    return testutil::dormant<T>(go);
   }
   // An animator on `go` whose controller has these states and no transitions.
   static eng::Animator* animator(eng::GameObject* go, const std::vector<std::string>& states,

@@ -26,6 +26,7 @@
 #include "player/classeSkill.h"
 #include "tests/enemies/enemy_rig.h"
 #include "world/camera/CameraShake.h"
+#include "tests/dormant.h"
 
 namespace worm_test {
 
@@ -41,14 +42,7 @@ inline constexpr const char* kBodyController = R"({
 inline constexpr const char* kPlayerController = R"({
   "states": [ { "name": "idle" }, { "name": "vitory" } ], "defaultState": "idle" })";
 
-template <class T>
-T* dormant(eng::GameObject* go) {
-  go->setActive(false);
-  auto* c = go->addComponent<T>();
-  c->setEnabled(false);
-  go->setActive(true);
-  return c;
-}
+using testutil::dormant;
 
 struct WormRig {
   eng::Runtime rt;

@@ -15,19 +15,13 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prefab.h"
 #include "player/PlayerController.h"
+#include "tests/dormant.h"
 
 namespace mechanics_test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-template <class T>
-T* dormant(eng::GameObject* go) {
-  go->setActive(false);
-  auto* c = go->addComponent<T>();
-  c->setEnabled(false);
-  go->setActive(true);
-  return c;
-}
+using testutil::dormant;
 
 struct MechanicsRig {
   eng::Runtime rt;
