@@ -98,3 +98,23 @@ TEST(HeadlessRooms, TheWalkFindsTheRoomsUsesUpTheSecretWayAndTheContinueKeepsItG
 }
 
 }  // namespace
+
+// A turn at a room's edge: a step from the shaft's bed into the fire arena's entry (which
+// switches the shaft off) and straight back. The player stands on the shaft's floor again,
+// its room on, instead of falling through it into the world below.
+TEST(HeadlessRooms, ATurnBackAtARoomsEdgeSwitchesTheRoomLeftOnAgain) {
+  testutil::TempDataDir data;
+  const std::string turn = data.write("turn.txt",
+                                      "10 press <Keyboard>/rightArrow\n"
+                                      "40 release <Keyboard>/rightArrow\n"
+                                      "41 press <Keyboard>/leftArrow\n"
+                                      "70 release <Keyboard>/leftArrow\n")
+                               .string();
+  const std::string out =
+      gameOutput("--scene game --player-at 253.4,-19.5 --frames 150 --input '" + turn + "'", data);
+  const std::vector<float> at = testutil::playerPosition(out);
+  ASSERT_EQ(at.size(), 3u) << out;
+  EXPECT_LT(at[0], 254.0f) << out;
+  EXPECT_NEAR(at[1], -19.8f, 0.1f) << "on the shaft's floor: " << out;
+  EXPECT_NE(out.find(" ground=1 "), std::string::npos) << out;
+}

@@ -5,6 +5,8 @@
 #include "core/_GameController.h"
 #include "core/roomProgress.h"
 #include "engine/anim/animator.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/trigger_call.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -23,6 +25,24 @@ constexpr const char* kPlatformLayer = "plataforma";
 constexpr const char* kLiftMessage = "checa";
 constexpr const char* kRoomCheck = "salacheck";
 constexpr const char* kSaveIcon = "saveicon";
+constexpr const char* kSpawnMethod = "spawn";
+// A turn at the edge: steps wholly out of the room's entries before the room the player
+// stands in takes over (one step lets a teleport's or a wake's own entry come first), and
+// how often it looks again while the player stands where no room is.
+constexpr int kTurnSteps = 2;
+constexpr int kTurnRecheck = 10;
+
+// Every room entry of the scene: a trigger whose calls reach a room controller's spawn.
+struct RoomEntry {
+  eng::Ref<eng::GameObject> trigger;
+  eng::Ref<eng::GameObject> controller;
+};
+std::vector<RoomEntry> roomEntries;
+bool roomEntriesStale = true;  // a controller started since they were gathered
+
+bool overlaps(const eng::Bounds2D& a, const eng::Bounds2D& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
 
 // The first behaviour of a registered type on an active scene object, or none: the
 // lift belongs to a part the scene may not hold.
@@ -77,6 +97,7 @@ eng::GameObject& respawn::room() const {
 std::string respawn::roomKey() const { return id + room().name; }
 
 void respawn::start() {
+  roomEntriesStale = true;
   Tilemap = eng::rt().find(kTilemapObject);
   if (!Tilemap) eng::warnOnce("respawn.completo", "respawn: no tile map \"completo\" in the scene; the tile layers stay as they are");
   if (auto* marker = gameObject().getComponent<eng::render::Renderer>()) marker->setEnabled(false);
@@ -110,6 +131,57 @@ void respawn::spawn() {
     map.reset();
   }
   switchLight();
+}
+
+void respawn::findEntries() {
+  roomEntriesStale = false;
+  roomEntries.clear();
+  for (const auto& go : eng::rt().objects()) {
+    if (go->isTemplate() || go->isBeingDestroyed()) continue;
+    if (auto* r = go->getComponent<respawn>()) r->entries_.clear();
+  }
+  for (const auto& go : eng::rt().objects()) {
+    if (go->isTemplate() || go->isBeingDestroyed()) continue;
+    const auto* relay = go->getComponent<eng::TriggerCall>();
+    if (!relay) continue;
+    for (const eng::TriggerMethodCall& call : relay->calls) {
+      if (call.method != kSpawnMethod || !call.hasTarget || !call.target) continue;
+      respawn* target = call.target->getComponent<respawn>();
+      if (!target) continue;
+      roomEntries.push_back({eng::Ref<eng::GameObject>(go.get()), call.target});
+      target->entries_.emplace_back(go.get());
+    }
+  }
+}
+
+void respawn::fixedUpdate() {
+  if (!Player) return;
+  if (roomEntriesStale) findEntries();
+  if (entries_.empty()) return;
+  const eng::Vec3 at = Player->transform().position();
+  const eng::Vec2 centre{at.x, at.y};
+  const auto* body = Player->gameObject().getComponent<eng::Collider2D>();
+  const eng::Bounds2D player = body && body->inSimulation() ? body->bounds() : eng::Bounds2D{centre, centre};
+  for (const auto& entry : entries_) {
+    const auto* box = entry ? entry->getComponent<eng::Collider2D>() : nullptr;
+    if (box && box->inSimulation() && overlaps(box->bounds(), player)) {
+      outsideSteps_ = 0;
+      return;
+    }
+  }
+  ++outsideSteps_;
+  if (outsideSteps_ < kTurnSteps || (outsideSteps_ - kTurnSteps) % kTurnRecheck != 0) return;
+  for (const RoomEntry& e : roomEntries) {
+    if (!e.trigger || !e.controller || e.controller.get() == &gameObject()) continue;
+    const respawn* other = e.controller->getComponent<respawn>();
+    if (!other || other->room().activeInHierarchy()) continue;
+    const auto* box = e.trigger->getComponent<eng::Collider2D>();
+    auto* relay = e.trigger->getComponent<eng::TriggerCall>();
+    if (!box || !relay || !relay->enabled() || !box->inSimulation() || !box->overlapPoint(centre)) continue;
+    outsideSteps_ = 0;
+    relay->fire();
+    return;
+  }
 }
 
 void respawn::spawnObjects() {

@@ -29,6 +29,14 @@
 // sprite, runs desativa(), finds the player, the game controller, the plane-walk
 // controller and the lift, and writes the room key into its cover's persistence id.
 // A missing part makes the step that needs it do nothing, with one warning.
+//
+// A turn at a room's edge: an entry fires as soon as the player's edge crosses into the
+// next room, which switches the room the player still stands in off; a player who turns
+// back before wholly leaving it never enters it again and would stand on its switched-off
+// floor. So, while its room is switched on, the controller watches its entries: once the
+// player has wholly left them for two physics steps and stands (by its centre) inside the
+// entry of a room that is off, that entry fires again, as walking into it would. The
+// entries are the scene's TriggerCall objects that call a room controller's `spawn`.
 #include <string>
 #include <vector>
 
@@ -66,6 +74,7 @@ class respawn : public eng::Behaviour {
   eng::Ref<eng::Behaviour> elevador;  // the scene's lift
 
   void start() override;
+  void fixedUpdate() override;
 
   void spawn();
   void ativa();
@@ -83,5 +92,8 @@ class respawn : public eng::Behaviour {
   void spawnObjects();
   void recordRoom();
   void switchLight();
+  static void findEntries();
   bool positionsWarned_ = false;
+  std::vector<eng::Ref<eng::GameObject>> entries_;  // this room's entry triggers
+  int outsideSteps_ = 0;  // physics steps the player has been wholly out of them
 };
