@@ -112,6 +112,7 @@ ENG_REFLECT(chefao) {
   r.field("explosao", &C::explosao);
   r.field("raio", &C::raio);
   r.field("skill", &C::skill);
+  r.field("id", &C::id);
   r.field("alturaSegue", &C::alturaSegue);
   r.field("orcPosition", &C::orcPosition);
   r.field("retornoX", &C::retornoX);
@@ -438,6 +439,7 @@ void chefao::counted(eng::Collider2D& other) {
                  gameObject(), "danoTxt");
   if (vida > 0) return;
   AchievementController::call(&AchievementController::A_Marionete);
+  if (!id.empty()) gc.persist.push_back(id);
   stopAllRoutines();
   dying_ = true;
   startRoutine("death");

@@ -15,6 +15,9 @@
 // and the damage number at anchor 9. The hit that takes the life to 0 stops every
 // routine and runs `death`: a tour of the anchors under lightning, the explosion, and
 // the orc "orc_cai" released and told "grito"; the marionette goes 0.1 s later.
+// That hit also appends `id` to the game controller's `persist`, so a saved win keeps
+// the arena quiet after a reload: the encounter and the marionette carry a `persist`
+// with the same id (scene data) and go at once.
 //
 // The component is switched off until its encounter scene switches it on; the
 // encounter then calls `checa`. Switched off mid-fight (its room goes off when the
@@ -78,6 +81,7 @@ class chefao : public eng::Behaviour {
   eng::Ref<eng::GameObject> raio;                 // lightning shown at the death
   eng::Ref<eng::GameObject> orccai;               // "orc_cai", found at the death
   bool skill = false;
+  std::string id = "marionete_chefao";            // persistence id, recorded at the death
   // Where the arena puts them (scene data; the defaults are the first arena's).
   float alturaSegue = 24.8f;                      // the height of the follow
   eng::Vec3 orcPosition{191.98f, 22.27f, -1.1f};  // where the orc is let go

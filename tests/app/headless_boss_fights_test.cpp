@@ -5,7 +5,9 @@
 // routines and its defeat scene end with the door open and its id kept once.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/PlayerData.h"
 #include "tests/app/game_run.h"
@@ -25,9 +27,11 @@ constexpr float kFireDoor = 257;
 constexpr int kFireStrength = 8;
 constexpr int kFireFrames = 6000;
 
-// A slot saved at an arena's door, by a player with STR `strength` and 20 life points.
-void storeArenaSlot(float x, float y, int strength) {
+// A slot saved at an arena's door, by a player with STR `strength` and 20 life points,
+// with these used-up ids.
+void storeArenaSlot(float x, float y, int strength, std::vector<std::string> persist = {}) {
   PlayerData saved;
+  saved.persist = std::move(persist);
   saved.level = 1;
   saved.HpMin = saved.HpMax = 20;
   saved.Mpmax = saved.Mpmin = 20;
@@ -71,6 +75,25 @@ TEST(HeadlessBossFights, TheFireBossFromItsIntroThroughItsRoutinesToItsDefeat) {
   EXPECT_NE(r.out.find(" fight=fogo:combat1>combat2>combat3>combat4>derrota@"), std::string::npos) << tail(r.out);
   EXPECT_NE(r.out.find(",id=1"), std::string::npos) << tail(r.out);
   EXPECT_NE(r.out.find(" state=GAMEPLAY "), std::string::npos) << tail(r.out);
+}
+
+// A won marionette fight saved at a bed: after the continue the player walks through the
+// arena from its door to its far wall, and nothing shuts, talks or fights.
+TEST(HeadlessBossFights, AWonMarionetteFightStaysWonAfterAReload) {
+  testutil::TempDataDir data;
+  storeArenaSlot(kMarionetteDoor, 19.2f, 1, {"marionete_chefao"});
+  const std::string walk = (data.path() / "walk.txt").string();
+  std::ofstream(walk) << "20 press <Keyboard>/space\n25 release <Keyboard>/space\n"
+                         "45 press <Keyboard>/space\n50 release <Keyboard>/space\n"
+                         "620 press <Keyboard>/rightArrow\n1400 release <Keyboard>/rightArrow\n";
+  const GameRun r = runGame("--seed 7 --frames 1500 --input '" + walk + "'", data);
+  expectClean(r);
+  EXPECT_EQ(r.out.find("fight=marionete"), std::string::npos) << tail(r.out);
+  EXPECT_NE(r.out.find(" state=GAMEPLAY "), std::string::npos) << tail(r.out);
+  EXPECT_NE(r.out.find(" beaten=marionette"), std::string::npos) << tail(r.out);
+  const std::vector<float> at = testutil::playerPosition(r.out);
+  ASSERT_EQ(at.size(), 3u) << tail(r.out);
+  EXPECT_GT(at[0], 245) << "the player crossed the arena; " << tail(r.out);
 }
 
 }  // namespace

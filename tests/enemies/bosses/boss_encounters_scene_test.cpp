@@ -141,6 +141,20 @@ TEST(BossEncounters, TheMarionettesEncounterWakesItAndStartsItsFight) {
   EXPECT_FALSE(a.log.contains("error"));
 }
 
+TEST(BossEncounters, TheMarionettesWinIsRecordedOnceForTheNextSave) {
+  Marionette a;
+  ASSERT_TRUE(a.room && a.boss && a.wall);
+  a.encounter();
+  ASSERT_EQ(a.boss->routineCount("combat1"), 1);
+  a.boss->vida = 1;
+  a.gc->danoMinimoStatus = 5;
+  a.gc->danoMaximoStatus = 6;
+  a.boss->onTriggerEnter2D(a.blow());
+  a.boss->onTriggerEnter2D(a.blow());  // a second blow on the dying marionette
+  EXPECT_EQ(a.boss->routineCount("death"), 1);
+  EXPECT_EQ(std::count(a.gc->persist.begin(), a.gc->persist.end(), "marionete_chefao"), 1);
+}
+
 TEST(BossEncounters, AfterADeathTheMarionetteWaitsWithItsLifeAndFightsOnWhenThePlayerIsBack) {
   Marionette a;
   ASSERT_TRUE(a.room && a.boss && a.wall);
