@@ -202,11 +202,14 @@ def main():
         note="a shaft from the marionette's arena down to the fire arena, with a bed at its foot")
     gen["sala_m_passagem_minhoca"] = gen_room(
         "sala_m_passagem_minhoca", [290.0, -21.5, 294.75, 10.0], floor_y=-20.5, walls={"west": None, "east": None},
-        stairs=[{"x": 292.4, "from": -20.5, "to": 0.0, "landing": [292.0, 294.75]}], bed=292.4,
+        # the floor reaches a little under the fire arena's, so that the room change at the
+        # threshold never leaves the player over nothing
+        floor_segments=[[289.4, 294.75]],
+        stairs=[{"x": 292.4, "from": -20.5, "to": 0.0, "landing": [292.0, 294.75], "step": 1.1}], bed=292.4,
         note="from the fire arena up to the worm's cave, with a bed")
     gen["sala_m_passagem_portas"] = gen_room(
         "sala_m_passagem_portas", [330.25, -2.0, 334.75, 16.0], floor_y=0.0, walls={"west": None, "east": None},
-        coins=2, note="from the worm's cave to the doors hall")
+        coins=2, bed=332.5, note="from the worm's cave to the doors hall, with a bed")
     gen["sala_m_passagem_historia"] = gen_room(
         "sala_m_passagem_historia", [380.25, -2.0, 384.5, 16.0], floor_y=0.0, walls={"west": None, "east": None},
         coins=2, note="from the doors hall to the story hall")

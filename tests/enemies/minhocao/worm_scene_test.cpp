@@ -216,6 +216,32 @@ TEST(WormArenaScene, TheCrystalWalksThePlayerInAndTheBeatenWormOpensTheWay) {
   EXPECT_EQ(a.log.count(eng::LogLevel::Error), 0);
 }
 
+// The way on from the fire arena comes in by the west end: nothing stands between it and
+// the crystal, and the fight closes the arena on both sides.
+TEST(WormArenaScene, FromThePassageInTheWestThePlayerReachesTheCrystalAndTheFight) {
+  Arena a;
+  ASSERT_TRUE(a.gc && a.pc);
+  a.gc->invensivel = true;
+  a.pc->transform().setPosition({293.5f, 0.75f, -1.1f});  // the passage's landing
+  a.seconds(1);
+  PickupHeath* pickup = nullptr;
+  a.play({{1, "press <Keyboard>/rightArrow"}});
+  ASSERT_TRUE(a.stepUntil([&] { return (pickup = a.crystal()) != nullptr && pickup->ativo; }, 16))
+      << "walked east to the crystal: " << a.pc->transform().position().x;
+  a.play({{1, "release <Keyboard>/rightArrow"}});
+  ASSERT_NO_FATAL_FAILURE(a.intoTheFight());
+  EXPECT_EQ(a.live("colisorminhocasala"), 1) << "the way on stays shut while the worm lives";
+
+  // Neither way out while the fight is on.
+  a.play({{1, "press <Keyboard>/leftArrow"}});
+  a.seconds(6);
+  EXPECT_GT(a.pc->transform().position().x, 297.5f) << "the arena's west wall holds";
+  a.play({{1, "release <Keyboard>/leftArrow"}, {2, "press <Keyboard>/rightArrow"}});
+  a.seconds(6);
+  EXPECT_LT(a.pc->transform().position().x, 320.5f) << "the arena's east wall holds";
+  EXPECT_EQ(a.log.count(eng::LogLevel::Error), 0);
+}
+
 TEST(WormArenaScene, AFallInTheFightLeavesTheRoomToBeFoughtAgain) {
   Arena a;
   ASSERT_TRUE(a.gc && a.pc);
@@ -284,11 +310,15 @@ TEST(WormArenaScene, ABeatenWormSavedInTheSlotStaysBeatenAfterAReload) {
   ASSERT_NO_FATAL_FAILURE(b.enterRoom());
   EXPECT_EQ(b.live("cristal(Clone)"), 0) << "no crystal to walk the player in";
   EXPECT_EQ(b.rt.find("minhocaStart"), nullptr) << "no trigger";
-  EXPECT_EQ(b.live("colisorminhocasala"), 0) << "the way to the cave is open";
-  // Across the trigger's place to the cave: no worm rises, no wall stops the player.
+  EXPECT_EQ(b.live("colisorminhocasala"), 0) << "the way on is open";
+  // Across the trigger's place to the far side of the arena: no worm rises, no wall
+  // stops the player.
   b.play({{1, "press <Keyboard>/leftArrow"}});
   EXPECT_TRUE(b.stepUntil([&] { return b.pc->transform().position().x < 297; }, 16))
-      << "walked past where the wall stood: " << b.pc->transform().position().x;
+      << "walked past where the arena's west wall rises: " << b.pc->transform().position().x;
+  b.play({{1, "release <Keyboard>/leftArrow"}, {2, "press <Keyboard>/rightArrow"}});
+  EXPECT_TRUE(b.stepUntil([&] { return b.pc->transform().position().x > 329; }, 20))
+      << "walked past where the ice block stood: " << b.pc->transform().position().x;
   EXPECT_EQ(b.live("minhocao(Clone)"), 0);
   EXPECT_EQ(b.gc->CurrentState, GameState::GAMEPLAY);
   EXPECT_EQ(b.log.count(eng::LogLevel::Error), 0);
