@@ -222,8 +222,11 @@ const char* mulherStateName(mulher s) {
 
 // The final fight: the sorceress now (" mulher=100@190.00,18.27:SEGUINDO/walk", her
 // life, place, state and animation state) and the
-// turns started so far, with "final" once she fell (" turns=fighter1,fighter2,final").
+// turns started so far, with "final" once she fell (" turns=fighter1,fighter2,final");
+// " ending=shown" once the ending shows its end panel.
 void printFinalFight(const eng::Runtime& runtime) {
+  if (const _GameController* gc = _GameController::instance.get())
+    if (gc->zeramento && gc->zeramento->activeInHierarchy()) std::printf(" ending=shown");
   for (const mulherchefe* m : runtime.findObjectsOfType<mulherchefe>())
     std::printf(" mulher=%d@%s:%s/%s", m->vida, place(m->transform().position()).c_str(),
                 mulherStateName(m->CurrentState),

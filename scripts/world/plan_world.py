@@ -192,10 +192,10 @@ def main():
         "sala_m_sobre_mulher", [175.5, 26.15, 195.35, 34.0], floor_y=26.65, walls={"west": None, "east": None},
         coins=3, note="over the final arena")
     gen["sala_m_ante_marionete"] = gen_room(
-        "sala_m_ante_marionete", [195.35, 16.0, 215.0, 34.0], floor_y=18.2, floor_segments=[[211.5, 215.0]],
+        "sala_m_ante_marionete", [195.35, 16.0, 215.0, 34.0], floor_y=18.2, floor_segments=[[195.35, 215.0]],
         walls={"west": None, "east": None}, bed=213.2,
         ledges=[[195.35, 199.0, 26.65]], stairs=[{"x": 200.6, "from": 17.9, "to": 26.65}],
-        note="a bed before the marionette's arena, on the final arena's floor")
+        note="a bed before the marionette's arena")
     gen["sala_m_poco_fogo"] = gen_room(
         "sala_m_poco_fogo", [250.0, -21.5, 255.0, 28.7], floor_y=-20.5, walls={"west": None, "east": None},
         stairs=[{"x": 252.5, "from": -20.5, "to": 18.2}], bed=253.4,
@@ -384,8 +384,9 @@ def main():
                  "key": "quest:1", "key_room": "sala_historia", "key_object": "the crank pickup (manivela)"},
         "teleport_alta": {"what": "the pig station of the upper hall is listed once its unlock trigger is touched",
                           "key": "portal:text_map4", "key_room": "sala_alta"},
-        "ice_cave": {"what": "the final arena's way opens after the ice cave (its door needs quest flag 0, the worm beaten)",
-                     "key": "persist:sala_alta_caverna_gelo", "key_room": "sala_alta",
+        "ice_cave": {"what": "the final arena's gate portao_gelo, between the antechamber and the fight, is gone once the ice cave"
+                             " is open (its door needs quest flag 0, the worm beaten)",
+                     "key": "persist:sala_alta_caverna_gelo", "key_room": "sala_alta", "object": "sala_mulher/portao_gelo",
                      "needs": ["quest:0"]},
         "quest:0": {"what": "the worm beaten", "key": "quest:0", "key_room": "sala_minhoca"},
     }

@@ -1,17 +1,34 @@
-// `game --headless` in the final arena: the blade and hearts of the antechamber, the
-// fight's start at the gate, a blow that sends the sorceress to the far side, the fight
-// won through her three turns up to the ending, and a death that brings the player back
-// into the arena against a fresh sorceress.
+// `game --headless` in the final arena: its gate, shut until the ice cave is open; the
+// blade and hearts of the antechamber, the fight's start past the gate, a blow that sends
+// the sorceress to the far side, the fight won through her three turns up to the ending,
+// and a death that brings the player back into the arena against a fresh sorceress.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
+#include "tests/app/armoured_start.h"
 #include "tests/app/game_run.h"
 
 namespace {
 
 constexpr const char* kArena = "--scene game --player-at 186,18.7 ";
+constexpr const char* kIceCaveOpen = "sala_alta_caverna_gelo";
+
+// The first slot as the play scene starts (no armour), with the given persistence marks.
+void storeStart(const std::vector<std::string>& persist) {
+  PlayerData d = testutil::armouredStart();
+  d.capa = d.botas = d.luvas = d.peito = d.colar = d.capacete = false;
+  d.persist = persist;
+  testutil::storeValue("savegame1", d.toText());
+  eng::KeyValueStore::closeShared();
+}
+
+// A run in the antechamber from a slot whose ice cave is open: the arena's gate is gone.
+testutil::GameRun runOpen(const std::string& args, const testutil::TempDataDir& data) {
+  storeStart({kIceCaveOpen});
+  return testutil::runGame(std::string("--load-slot ") + kArena + args, data);
+}
 
 struct Summary {
   bool found = false;
@@ -53,13 +70,35 @@ std::string field(const std::string& out, const std::string& name) {
   return out.substr(from, out.find(' ', from) - from);
 }
 
+// Walking right through the antechamber: without the ice cave's mark the gate stands
+// before the fight's trigger and the player stays out; with it the fight begins.
+TEST(HeadlessFinalFight, TheGateKeepsTheFightShutUntilTheIceCaveIsOpen) {
+  const std::string walk = "--frames 600" + testutil::input("final_death.txt");
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "open" : "shut");
+    testutil::TempDataDir data;
+    storeStart(open ? std::vector<std::string>{kIceCaveOpen} : std::vector<std::string>{"portao_chefe1_sala2"});
+    const testutil::GameRun r = testutil::runGame(std::string("--load-slot ") + kArena + walk, data);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(sorceress(r.out).found, open) << r.out;
+    if (open) {
+      EXPECT_NEAR(playerX(r.out), 194.13f, 0.6f) << "put in the arena: " << r.out;
+    } else {
+      EXPECT_LT(playerX(r.out), 187.0f) << "held at the gate: " << r.out;
+      EXPECT_GT(playerX(r.out), 186.2f) << "walked up to it: " << r.out;
+      EXPECT_NE(r.out.find(" state=GAMEPLAY "), std::string::npos) << r.out;
+      EXPECT_EQ(field(r.out, "fight"), "") << r.out;
+    }
+  }
+}
+
 TEST(HeadlessFinalFight, TheAntechamberArmsThePlayerAndTheFirstBlowSendsHerAway) {
   const std::string input = testutil::input("final_fight.txt");
   {
     testutil::TempDataDir data;
     // Gabon's blade taken and equipped, two hearts more, past the gate: faded in, put in
     // the arena, the sorceress made; her first turn runs.
-    const testutil::GameRun r = testutil::runGame(std::string(kArena) + "--seed 1 --frames 1150" + input, data);
+    const testutil::GameRun r = runOpen("--seed 1 --frames 1150" + input, data);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(" state=GAMEPLAY level=1 life=10/10 "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" weapon=12:espada_fogo "), std::string::npos) << r.out;
@@ -75,7 +114,7 @@ TEST(HeadlessFinalFight, TheAntechamberArmsThePlayerAndTheFirstBlowSendsHerAway)
   {
     testutil::TempDataDir data;
     // The first blow lands as she comes near; she flinches and shows on the far side.
-    const testutil::GameRun r = testutil::runGame(std::string(kArena) + "--seed 1 --frames 1262" + input, data);
+    const testutil::GameRun r = runOpen("--seed 1 --frames 1262" + input, data);
     ASSERT_EQ(r.status, 0) << r.out;
     const Summary s = sorceress(r.out);
     ASSERT_TRUE(s.found) << r.out;
@@ -91,16 +130,17 @@ TEST(HeadlessFinalFight, TheFightIsWonTurnByTurnAndTheEndingBegins) {
   {
     testutil::TempDataDir data;
     // Midway: her second turn, her life at half or below after its first blows.
-    const testutil::GameRun r = testutil::runGame(std::string(kArena) + "--seed 1 --frames 2300" + input, data);
+    const testutil::GameRun r = runOpen("--seed 1 --frames 2300" + input, data);
     ASSERT_EQ(r.status, 0) << r.out;
     const Summary s = sorceress(r.out);
     ASSERT_TRUE(s.found) << r.out;
     EXPECT_LE(s.life, 50) << r.out;
     EXPECT_GT(s.life, 0) << r.out;
     EXPECT_EQ(field(r.out, "fight").substr(0, 24), "mulher:fighter1>fighter2") << r.out;
+    EXPECT_EQ(field(r.out, "ending"), "") << r.out;
   }
   testutil::TempDataDir data;
-  const testutil::GameRun r = testutil::runGame(std::string(kArena) + "--seed 1 --frames 4400" + input, data);
+  const testutil::GameRun r = runOpen("--seed 1 --frames 4400" + input, data);
   ASSERT_EQ(r.status, 0) << r.out;
   // Each turn in order, then her fall and the ending; she is gone 3 s after it.
   const std::string fight = field(r.out, "fight");
@@ -110,6 +150,7 @@ TEST(HeadlessFinalFight, TheFightIsWonTurnByTurnAndTheEndingBegins) {
   EXPECT_EQ(count(r.out, "salvando conquista: maidencheck"), 1) << "her achievement, once: " << r.out;
   EXPECT_FALSE(sorceress(r.out).found) << r.out;
   EXPECT_NE(r.out.find(" state=CUTSCENE "), std::string::npos) << "the ending holds the game: " << r.out;
+  EXPECT_EQ(field(r.out, "ending"), "shown") << "its end panel is up: " << r.out;
   EXPECT_EQ(r.out.find(" life=0/"), std::string::npos) << "the player stands: " << r.out;
   EXPECT_NE(r.out.find("input=166/166"), std::string::npos) << r.out;
 }
@@ -117,7 +158,7 @@ TEST(HeadlessFinalFight, TheFightIsWonTurnByTurnAndTheEndingBegins) {
 TEST(HeadlessFinalFight, ADeathBringsThePlayerBackIntoTheArenaAgainstAFreshSorceress) {
   testutil::TempDataDir data;
   const testutil::GameRun r =
-      testutil::runGame(std::string(kArena) + "--frames 2300" + testutil::input("final_death.txt"), data);
+      runOpen("--frames 2300" + testutil::input("final_death.txt"), data);
   ASSERT_EQ(r.status, 0) << r.out;
   // The player fell at about 26 s and is back at 37 s: full life, in the arena, no bed,
   // and a fresh sorceress coming from the arena's left edge.

@@ -261,6 +261,47 @@ TEST_F(WorldPlan, TheFinalFightsPlacesStandWhereTheFightPutsThem) {
   EXPECT_NEAR(spawn.z, -1.1f, 1e-4f);
 }
 
+// A gate the plan names by its object stands in the scene as a solid wall that goes
+// away with the plan's key: its persistence id is the key's.
+TEST_F(WorldPlan, AGateNamedByItsObjectIsAWallThatItsKeyRemoves) {
+  int named = 0;
+  for (auto it = plan().at("gates").begin(); it != plan().at("gates").end(); ++it) {
+    if (!it->contains("object")) continue;
+    SCOPED_TRACE(it.key());
+    ++named;
+    const std::string key = it->at("key"), path = it->at("object");
+    ASSERT_EQ(key.rfind("persist:", 0), 0u) << "only a persistence mark removes an object";
+    const auto gate = objects().find(path);
+    ASSERT_NE(gate, objects().end()) << "no gate object " << path;
+    EXPECT_TRUE(activeInScene(path)) << "shut from the start";
+    const json* p = component(*gate->second.data, "persist");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ("persist:" + p->at("fields").value("id", ""), key);
+    const json* box = component(*gate->second.data, "BoxCollider2D");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->value("fields", json::object()).value("isTrigger", false)) << "a wall, not a trigger";
+  }
+  EXPECT_GE(named, 1);
+}
+
+// The final arena's gate: the antechamber's sword and hearts stay west of it, the fight's
+// trigger east, and it closes the arena from its floor to its ceiling, so no jump
+// clears it.
+TEST_F(WorldPlan, TheFinalArenasGateShutsTheFightOffButNotTheAntechamber) {
+  const std::string gatePath = plan().at("gates").at("ice_cave").at("object");
+  const Rect gate = *colliderRect(objects().at(gatePath));
+  const Rect floor = *colliderRect(objects().at("sala_mulher/chao"));
+  const Rect ceiling = *colliderRect(objects().at("sala_mulher/teto"));
+  const Rect fight = *colliderRect(objects().at("sala_mulher/gatilho_mulher"));
+  EXPECT_LE(gate.y0, floor.y1 + kExact);
+  EXPECT_GE(gate.y1, ceiling.y0 - kExact);
+  EXPECT_LT(gate.x1, fight.x0) << "the fight's trigger lies behind the gate";
+  for (const char* pickup : {"antessala_mulher/espada_gabon", "antessala_mulher/coracao1", "antessala_mulher/coracao2"})
+    EXPECT_LT(objects().at(pickup).x + 0.5f, gate.x0) << pickup << " lies behind the gate";
+  const Rect arena = rectOf(rooms()[kFinalArenaRoom]);
+  EXPECT_TRUE(gate.x0 > arena.x0 && gate.x1 < arena.x1) << "the gate switches on and off with the arena";
+}
+
 TEST_F(WorldPlan, EveryRoomIsReachedFromTheFirstAndLeadsBackToIt) {
   const std::string start = plan().at("start");
   const auto all = places();
