@@ -843,6 +843,9 @@ eng::Routine _GameController::shieldstart() {
   for (const std::string& p : portal) {
     if (p == "text_map3" && portalBotoes.size() > 0) setActive(portalBotoes[0], true);
     if (p == "text_map4" && portalBotoes.size() > 1) setActive(portalBotoes[1], true);
+    // Stations beyond the first two: the button named by the entry.
+    for (size_t i = 2; i < portalBotoes.size(); ++i)
+      if (portalBotoes[i] && portalBotoes[i]->name == p) setActive(portalBotoes[i], true);
   }
   if (capa) setActive(capaObj, true);
 }

@@ -187,7 +187,8 @@ def main():
     gen["sala_m_subida_mulher"] = gen_room(
         "sala_m_subida_mulher", [151.25, 5.6, 175.5, 34.0], floor_y=6.1, walls={"west": None, "east": None},
         ledges=[[173.2, 175.5, 17.9], [171.0, 175.5, 26.65]], stairs=[{"x": 171.6, "from": 6.1, "to": 26.65}],
-        bed=158.0, enemies=1, coins=3, note="a bed before the final arena; up to it and over it")
+        bed=158.0, enemies=1, coins=3, note="a bed before the final arena; up to it and over it",
+        stations=["estacao_subida/estacao_porco_3"], teleport_unlocks=["estacao_subida/desbloqueio_porco_3"])
     gen["sala_m_sobre_mulher"] = gen_room(
         "sala_m_sobre_mulher", [175.5, 26.15, 195.35, 34.0], floor_y=26.65, walls={"west": None, "east": None},
         coins=3, note="over the final arena")
@@ -256,6 +257,7 @@ def main():
     link("sala_portas", "sala_baixa", "door", via="area_portas/porta_a and porta_b")
     link("sala_baixa", "sala_alta", "lift", gate="lift", via="area_portas/elevador")
     link("sala_portas", "sala_alta", "teleport", gate="teleport_alta", via="area_portas/portal_porco")
+    link("sala_portas", "sala_m_subida_mulher", "teleport", gate="teleport_subida", via="area_portas/portal_porco")
     link("sala_baixa", "sala_m_passagem_historia", "walk")
     link("sala_m_passagem_historia", "sala_historia", "walk")
 
@@ -375,6 +377,9 @@ def main():
                     h[k] = r[k]
             if r.get("chest"):
                 h["chests"] = 1
+            for k in ("stations", "teleport_unlocks"):
+                if r.get(k):
+                    h[k] = r[k]
             r["holds"] = h
 
     gates = {
@@ -384,6 +389,8 @@ def main():
                  "key": "quest:1", "key_room": "sala_historia", "key_object": "the crank pickup (manivela)"},
         "teleport_alta": {"what": "the pig station of the upper hall is listed once its unlock trigger is touched",
                           "key": "portal:text_map4", "key_room": "sala_alta"},
+        "teleport_subida": {"what": "the pig station under the final arena is listed once its unlock trigger is touched",
+                            "key": "portal:text_map5", "key_room": "sala_m_subida_mulher"},
         "ice_cave": {"what": "the final arena's gate portao_gelo, between the antechamber and the fight, is gone once the ice cave"
                              " is open (its door needs quest flag 0, the worm beaten)",
                      "key": "persist:sala_alta_caverna_gelo", "key_room": "sala_alta", "object": "sala_mulher/portao_gelo",

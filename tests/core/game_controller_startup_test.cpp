@@ -125,13 +125,15 @@ TEST_F(StartupTest, TimelineOnASteppedClock) {
   auto* hint = runtime.createObject("buttonAtributo");
   auto* portal3 = runtime.createObject("portal3");
   auto* portal4 = runtime.createObject("portal4");
+  auto* portal5 = runtime.createObject("text_map5");
+  auto* portal6 = runtime.createObject("text_map6");
   auto* cape = runtime.createObject("capa");
-  for (auto* go : {shieldPanel, hint, portal3, portal4, cape}) go->setActive(false);
+  for (auto* go : {shieldPanel, hint, portal3, portal4, portal5, portal6, cape}) go->setActive(false);
   makeController();
   gc->panelShield = shieldPanel;
   gc->buttonAtributo = hint;
-  gc->portalBotoes = {portal3, portal4};
-  gc->portal = {"text_map4"};
+  gc->portalBotoes = {portal3, portal4, portal5, portal6};
+  gc->portal = {"text_map4", "text_map6"};
   gc->capa = true;
   gc->capaObj = cape;
   gc->atributoPoints = 1;
@@ -165,6 +167,8 @@ TEST_F(StartupTest, TimelineOnASteppedClock) {
   EXPECT_TRUE(hint->activeSelf());
   EXPECT_FALSE(portal3->activeSelf());
   EXPECT_TRUE(portal4->activeSelf());
+  EXPECT_FALSE(portal5->activeSelf());
+  EXPECT_TRUE(portal6->activeSelf()) << "a later station's button by its name";
   EXPECT_TRUE(cape->activeSelf());
 }
 
