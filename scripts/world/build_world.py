@@ -77,9 +77,10 @@ def spans_without(x0, x1, holes):
     return [s for s in out if s[1] - s[0] > 0.05]
 
 
-def stair(prefix, x, frm, to):
-    """Platforms from a floor at `frm` up to a top at `to`, alternating either side of x."""
-    n = max(1, math.ceil((to - frm) / STEP_MAX - 1e-6))
+def stair(prefix, x, frm, to, step_max=STEP_MAX):
+    """Platforms from a floor at `frm` up to a top at `to`, alternating either side of x,
+    none rising more than `step_max` over the one before."""
+    n = max(1, math.ceil((to - frm) / step_max - 1e-6))
     rise = (to - frm) / n
     out = []
     for k in range(1, n + 1):
@@ -149,7 +150,7 @@ def build_room(room, rooms, gc_paths):
                 kids.append(p)
     for s in room.get("stairs", []):
         n += 1
-        for p in stair("degrau_%d" % n, L(s["x"], x0), L(s["from"], y0), L(s["to"], y0)):
+        for p in stair("degrau_%d" % n, L(s["x"], x0), L(s["from"], y0), L(s["to"], y0), s.get("rise", STEP_MAX)):
             kids.append(p)
         if "landing" in s:
             a, b = s["landing"]
