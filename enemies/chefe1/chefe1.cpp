@@ -570,6 +570,10 @@ void chefe1::onTriggerEnter2D(eng::Collider2D& other) {
     if (PlayerController && PlayerController->playeranimation) PlayerController->playeranimation->setTrigger("empurrado");
     startRoutine("flipCheck");
   } else if (blow && o.compareTag(kKnockTag) && Estado == ChefeState::ATAQUE1 && !hitloop) {
+    // Before the fight's first phase check the life share is still unset: a knock
+    // meeting the brute while it walks in during its arrival neither takes the shell
+    // off nor breaks, so the fight does not lose its only knock before it begins.
+    if (percVida <= 0) return;
     if (percVida >= kStage3From) knockShell(other);
     else breakLamp(other);
   }

@@ -79,7 +79,7 @@ def spans_without(x0, x1, holes):
 
 def stair(prefix, x, frm, to, step_max=STEP_MAX):
     """Platforms from a floor at `frm` up to a top at `to`, alternating either side of x,
-    none rising more than `step_max` above the one before."""
+    none rising more than `step_max` over the one before."""
     n = max(1, math.ceil((to - frm) / step_max - 1e-6))
     rise = (to - frm) / n
     out = []
@@ -150,7 +150,7 @@ def build_room(room, rooms, gc_paths):
                 kids.append(p)
     for s in room.get("stairs", []):
         n += 1
-        for p in stair("degrau_%d" % n, L(s["x"], x0), L(s["from"], y0), L(s["to"], y0), s.get("step", STEP_MAX)):
+        for p in stair("degrau_%d" % n, L(s["x"], x0), L(s["from"], y0), L(s["to"], y0), s.get("rise", STEP_MAX)):
             kids.append(p)
         if "landing" in s:
             a, b = s["landing"]

@@ -20,6 +20,9 @@ PLAN = os.path.join(ROOT, "assets", "scenes", "world_plan.json")
 
 GENERATED_ID = "mundo"   # room controller id of every generated room
 BACK_Z = -1.1
+# Rise of one stair step where the way on must be climbable with a single jump (its
+# peak lifts the feet about 1.6).
+SINGLE_JUMP_RISE = 1.2
 
 # The lower world: a band of rooms of one size below the hand-built strip, walked as a
 # serpentine (west to east on even rows, back on odd ones), with climbs between rows at
@@ -176,7 +179,9 @@ def main():
     gen["sala_m_ponte_chefe1"] = gen_room(
         "sala_m_ponte_chefe1", [117.25, -2.0, 132.75, 16.0], floor_y=0.0, bed=121.0,
         walls={"west": None, "east": None},
-        stairs=[{"x": 130.4, "from": 0.0, "to": 6.1, "landing": [130.0, 132.75]}],
+        stairs=[{"x": 130.4, "from": 0.0, "to": 6.1, "landing": [130.0, 132.75], "rise": SINGLE_JUMP_RISE}],
+        # a step inside the arena's gate: its floor lies 1.65 below the bridge's
+        ledges=[[132.75, 134.0, -0.85]],
         note="a bed before the brute's arena; the brute's gate opens to the west once he is beaten")
     gen["sala_m_poco"] = gen_room(
         "sala_m_poco", [117.25, -40.0, 132.0, -2.0], floor_y=None,
@@ -186,7 +191,7 @@ def main():
         note="over the brute's arena")
     gen["sala_m_subida_mulher"] = gen_room(
         "sala_m_subida_mulher", [151.25, 5.6, 175.5, 34.0], floor_y=6.1, walls={"west": None, "east": None},
-        ledges=[[173.2, 175.5, 17.9], [171.0, 175.5, 26.65]], stairs=[{"x": 171.6, "from": 6.1, "to": 26.65}],
+        ledges=[[173.2, 175.5, 17.9], [171.0, 175.5, 26.65]], stairs=[{"x": 171.6, "from": 6.1, "to": 26.65, "rise": SINGLE_JUMP_RISE}],
         bed=158.0, enemies=1, coins=3, note="a bed before the final arena; up to it and over it",
         stations=["estacao_subida/estacao_porco_3"], teleport_unlocks=["estacao_subida/desbloqueio_porco_3"])
     gen["sala_m_sobre_mulher"] = gen_room(
@@ -195,7 +200,7 @@ def main():
     gen["sala_m_ante_marionete"] = gen_room(
         "sala_m_ante_marionete", [195.35, 16.0, 215.0, 34.0], floor_y=18.2, floor_segments=[[195.35, 215.0]],
         walls={"west": None, "east": None}, bed=213.2,
-        ledges=[[195.35, 199.0, 26.65]], stairs=[{"x": 200.6, "from": 17.9, "to": 26.65}],
+        ledges=[[195.35, 199.0, 26.65]], stairs=[{"x": 200.6, "from": 17.9, "to": 26.65, "rise": SINGLE_JUMP_RISE}],
         note="a bed before the marionette's arena")
     gen["sala_m_poco_fogo"] = gen_room(
         "sala_m_poco_fogo", [250.0, -21.5, 255.0, 28.7], floor_y=-20.5, walls={"west": None, "east": None},
@@ -206,7 +211,7 @@ def main():
         # the floor reaches a little under the fire arena's, so that the room change at the
         # threshold never leaves the player over nothing
         floor_segments=[[289.4, 294.75]],
-        stairs=[{"x": 292.4, "from": -20.5, "to": 0.0, "landing": [292.0, 294.75], "step": 1.1}], bed=292.4,
+        stairs=[{"x": 292.4, "from": -20.5, "to": 0.0, "landing": [292.0, 294.75], "rise": 1.1}], bed=292.4,
         note="from the fire arena up to the worm's cave, with a bed")
     gen["sala_m_passagem_portas"] = gen_room(
         "sala_m_passagem_portas", [330.25, -2.0, 334.75, 16.0], floor_y=0.0, walls={"west": None, "east": None},
@@ -219,7 +224,7 @@ def main():
     openings = {
         ("sala_objetos", "sala_m_ponte_chefe1"): "sala_objetos/parede_fim: cut open at y 0..4 (the wall now stands above it)",
         ("sala_chefe1", "sala_m_ponte_chefe1"): "sala_chefe1/parede_esquerda: cut to y 2.5..5 (done here); below it the gate portao_chefe1 (sala2) shuts the way until the brute is beaten, and arena_fecha (now tagged Finish, for his turn) while he fights",
-        ("sala_chefe1", "sala_m_sobre_chefe1"): "sala_chefe1/colisor_teto_feche1: shortened to x 133..147 (done here), the way in from above",
+        ("sala_chefe1", "sala_m_sobre_chefe1"): "sala_chefe1/colisor_teto_feche1: shortened to x 138.3..150.7 and colisor_teto_oeste over x 133.25..136.1 (done here), the way in from above, just east of the encounter (the cannon's button under it wakes only with the brute's intermission)",
         ("sala_mulher", "sala_m_subida_mulher"): "sala_mulher/parede_esquerda: cut open at y 17.9..21.5 (the wall now stands above it)",
         ("sala_marionete", "sala_m_poco_fogo"): "sala_marionete/parede_leste: cut open at y 18.2..21.5 (the wall now stands above it)",
         ("sala_fogo", "sala_m_passagem_minhoca"): "sala_fogo/parede_leste: cut open at y -20.5..-17 (the wall now stands above it)",
@@ -243,7 +248,7 @@ def main():
     link("sala_m_ponte_chefe1", "sala_m_sobre_chefe1", "walk")
     link("sala_m_ponte_chefe1", "sala_m_poco", "drop")
     link("sala_m_sobre_chefe1", "sala_m_subida_mulher", "walk")
-    link("sala_m_sobre_chefe1", "sala_chefe1", "drop", at=149.0, hole_half=1.6, one_way=True)  # between the arena's ceiling and its east wall, narrow enough to jump over
+    link("sala_m_sobre_chefe1", "sala_chefe1", "drop", at=137.2, hole_half=1.1, one_way=True)  # over the cannon's button, narrow enough to jump over
     link("sala_m_subida_mulher", "sala_mulher", "walk", gate="ice_cave")
     link("sala_m_subida_mulher", "sala_m_sobre_mulher", "walk")
     link("sala_m_sobre_mulher", "sala_m_ante_marionete", "walk")

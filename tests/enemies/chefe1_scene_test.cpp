@@ -117,7 +117,9 @@ TEST(Chefe1Arena, FromTheEncounterThroughADeathAndTheReturnToTheCannonsWin) {
   EXPECT_EQ(a.gc->textchat->text, a.gc->dialogos[28]);
   a.pageOut();
   EXPECT_EQ(a.count("chefe1(Clone)"), 1) << "one boss";
-  EXPECT_EQ(a.count("portao_chefe1(Clone)"), 1) << "one prop";
+  EXPECT_EQ(a.count("portao_chefe1(Clone)"), 0) << "the return brings no gate prop";
+  EXPECT_EQ(a.count("knock_volta(Clone)"), 1) << "but a fresh lamp for the shell";
+  EXPECT_EQ(a.rt.find("botao_canhao"), nullptr) << "the cannon's button sleeps until the intermission";
   boss = a.boss();
   ASSERT_NE(boss, nullptr);
 
@@ -140,6 +142,7 @@ TEST(Chefe1Arena, FromTheEncounterThroughADeathAndTheReturnToTheCannonsWin) {
   a.seconds(2.2);
   EXPECT_EQ(a.gc->CurrentState, GameState::GAMEPLAY);
   EXPECT_TRUE(a.pc->gameObject().activeSelf());
+  EXPECT_NE(a.rt.find("botao_canhao"), nullptr) << "the intermission wakes the cannon's button";
   EXPECT_FLOAT_EQ(boss->vida, boss->vidaMaxima);
 
   // The cannon: the player steps on its button, the ball flies into the brute.

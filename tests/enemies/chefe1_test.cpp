@@ -75,6 +75,7 @@ TEST(Chefe1Hits, TheFirstRuleThatHoldsApplies) {
       {"knock on the walking brute", ChefeState::ATAQUE1, kAttackLayer, "knock", false, 0.2f, 30, true, Outcome::ShellOff},
       {"knock below a fifth", ChefeState::ATAQUE1, kAttackLayer, "knock", false, 0.19f, 30, true, Outcome::LampOnly},
       {"knock while a hit shows", ChefeState::ATAQUE1, kAttackLayer, "knock", true, 0.5f, 30, true, Outcome::Ignored},
+      {"knock before the first phase check", ChefeState::ATAQUE1, kAttackLayer, "knock", false, 0.0f, 30, true, Outcome::Ignored},
       {"knock on the rolling brute", ChefeState::ATAQUE2, kAttackLayer, "knock", false, 0.5f, 30, true, Outcome::Ignored},
       {"wall while rolling", ChefeState::ATAQUE2, chefe1_test::kWallLayer, "Finish", false, 0.5f, 30, true, Outcome::WallRebound},
       {"wall while charging", ChefeState::ATAQUE4, chefe1_test::kWallLayer, "Finish", false, 0.5f, 30, true, Outcome::WallRebound},
@@ -401,7 +402,9 @@ TEST(Chefe1Finale, TheGrabHoldsThePlayerAndTheHookLiftGivesItBack) {
   EXPECT_TRUE(up->activeSelf());
   EXPECT_EQ(b.Estado, ChefeState::ATAQUE1);
   EXPECT_FLOAT_EQ(b.vida, b.vidaMaxima);
-  // From now on a knock only breaks the lamp.
+  // From now on a knock only breaks the lamp (the life share stays where the phase check
+  // that started the finale left it, below a fifth).
+  b.percVida = 0.15f;
   b.hitloop = false;
   eng::Collider2D* lamp = rig.hitter(kAttackLayer, "knock");
   rig.touch(*lamp);
