@@ -204,7 +204,8 @@ def main():
         note="a bed before the marionette's arena")
     gen["sala_m_poco_fogo"] = gen_room(
         "sala_m_poco_fogo", [250.0, -21.5, 255.0, 28.7], floor_y=-20.5, walls={"west": None, "east": None},
-        stairs=[{"x": 252.5, "from": -20.5, "to": 18.2}], bed=253.4,
+        # gone down on the way to the fire arena; back up with the cape's double jump
+        stairs=[{"x": 252.5, "from": -20.5, "to": 18.2, "rise": 1.9}], bed=253.4,
         note="a shaft from the marionette's arena down to the fire arena, with a bed at its foot")
     gen["sala_m_passagem_minhoca"] = gen_room(
         "sala_m_passagem_minhoca", [290.0, -21.5, 294.75, 10.0], floor_y=-20.5, walls={"west": None, "east": None},
