@@ -5,7 +5,8 @@
 // wakes at the last bed with full life and mana; nothing else is given back or
 // reloaded. In the final fight the player goes straight back into the arena against a
 // fresh sorceress. Missing scene parts skip their own step with one warning each; the
-// sequence always ends in free play at normal time.
+// sequence always ends in free play at normal time. The ending shows the end panels and,
+// once the player confirms after reading them, goes back to the title.
 #include <algorithm>
 #include <string>
 
@@ -33,6 +34,7 @@ constexpr double kBedDownSeconds = 0.4;
 constexpr double kBedIdleSeconds = 0.5;
 constexpr double kArenaShownSeconds = 3.0;
 constexpr double kEndingFadeSeconds = 6.0;
+constexpr double kEndingReadSeconds = 3.0;
 constexpr float kDeathPushUp = 200;
 constexpr float kAwakeGravity = 1.5f;
 constexpr int kDeathTrack = 0;
@@ -291,4 +293,11 @@ eng::Routine _GameController::final() {
     eng::warnOnce("_GameController.final", "_GameController: an end panel (zeramento, panelFinal_cutscene) is missing");
   show(zeramento.get(), true);
   show(panelFinal_cutscene.get(), true);
+  // The end panels stay until the player confirms, a moment after they show (a confirm
+  // still held from the fight does not count); then the title, as the pause menu's
+  // return goes there. Without the input actions nothing hands control back.
+  co_await eng::wait(kEndingReadSeconds);
+  co_await eng::waitUntil([this] { return !confirm || !confirm->inProgress(); });
+  co_await eng::waitUntil([this] { return confirm && confirm->inProgress(); });
+  confirmHome();
 }

@@ -4,7 +4,9 @@
 // and a death that brings the player back into the arena against a fresh sorceress.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "tests/app/armoured_start.h"
@@ -176,3 +178,15 @@ TEST(HeadlessFinalFight, ADeathBringsThePlayerBackIntoTheArenaAgainstAFreshSorce
 }
 
 }  // namespace
+
+// The end panels hand control back: a confirm once they have been read goes to the title.
+TEST(HeadlessFinalFight, AConfirmOnTheEndPanelsGoesBackToTheTitle) {
+  testutil::TempDataDir data;
+  std::ifstream won(std::string(ASSETS_DIR) + "/input/final_fight.txt");
+  std::stringstream text;
+  text << won.rdbuf() << "4800 press <Keyboard>/space\n4805 release <Keyboard>/space\n";
+  const std::string input = data.write("won_then_confirm.txt", text.str()).string();
+  const testutil::GameRun r = runOpen("--seed 1 --frames 5000 --input '" + input + "'", data);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("scene=Titulo "), std::string::npos) << r.out.substr(r.out.rfind("scene="));
+}
