@@ -92,15 +92,10 @@ std::string tail(const std::string& out, int lines = 12) {
   return out.substr(at);
 }
 
-// TOKEN as a whole field of the output: after a space, a line break or the start, and
-// before a space, a line break or the end.
+// TOKEN "key=value" as the summary's field: its value read by testutil::summaryField.
 bool hasField(const std::string& out, const std::string& token) {
-  for (size_t at = out.find(token); at != std::string::npos; at = out.find(token, at + 1)) {
-    const size_t end = at + token.size();
-    if ((at == 0 || out[at - 1] == ' ' || out[at - 1] == '\n') && (end == out.size() || out[end] == ' ' || out[end] == '\n'))
-      return true;
-  }
-  return false;
+  const size_t eq = token.find('=');
+  return eq != std::string::npos && testutil::summaryField(out, token.substr(0, eq)) == token.substr(eq + 1);
 }
 
 TEST(Playthrough, TheFilesFormAChain) {
